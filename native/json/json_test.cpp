@@ -1,0 +1,54 @@
+#include "json/json.h"
+
+#include <gtest/gtest.h>
+
+namespace kelu::json {
+namespace {
+
+TEST(JsonParse, AcceptsOnlyWhatTheRecordsAllow) {
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"{\"a\":1} \t\r\n", true},
+      {"{\"a\":1} x", false},
+      {"\xEF\xBB\xBF{}", false},
+      {"\"a\x01\"", false},
+      {"\"\xC3\x28\"", false},
+      {"1e400", false},
+      {"18446744073709551615", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse(c.text).has_value(), c.ok) << c.text;
+}
+
+TEST(JsonParse, LimitsNesting) {
+  ParseOptions options;
+  options.max_depth = 3;
+  EXPECT_TRUE(parse("[[[1]]]", options));
+  std::string error;
+  EXPECT_FALSE(parse("[[[[1]]]]", options, &error));
+  EXPECT_EQ(error, "nesting too deep");
+  // The default limit holds against a deep input without exhausting the stack.
+  EXPECT_FALSE(parse(std::string(100000, '[') + std::string(100000, ']')));
+}
+
+TEST(JsonParse, RepeatedKeys) {
+  auto last = parse(R"({"a":1,"b":2,"a":3})");
+  ASSERT_TRUE(last);
+  EXPECT_EQ((*last)["a"], 3);
+  ParseOptions strict;
+  strict.refuse_duplicate_keys = true;
+  EXPECT_FALSE(parse(R"({"a":1,"a":2})", strict));
+  EXPECT_TRUE(parse(R"({"a":{"a":1},"b":[{"a":2}]})", strict));
+}
+
+TEST(JsonDump, CompactKeepsOrderAndNonAscii) {
+  Json value = Json::object();
+  value["z"] = "é€";
+  value["a"] = Json::array({true, nullptr});
+  EXPECT_EQ(dump_compact(value), "{\"z\":\"é€\",\"a\":[true,null]}");
+}
+
+}  // namespace
+}  // namespace kelu::json
