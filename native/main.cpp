@@ -1,3 +1,5 @@
 #include "lib/app.h"
 
-int main(int argc, char** argv) { return kelu::app::run_app(argc, argv); }
+int main(int argc, char** argv) {
+  return kelu::app::run_app(argc, argv);
+}

@@ -10,7 +10,9 @@ std::optional<Encoding> get_encoding(std::string_view label) {
   return std::nullopt;
 }
 
-std::string_view canonical_name(Encoding) { return "UTF-8"; }
+std::string_view canonical_name(Encoding) {
+  return "UTF-8";
+}
 
 Decoded decode(Encoding, std::string_view bytes) {
   Decoded result;
@@ -18,7 +20,9 @@ Decoded decode(Encoding, std::string_view bytes) {
   return result;
 }
 
-bool has_encoder(Encoding) { return true; }
+bool has_encoder(Encoding) {
+  return true;
+}
 
 Encoded encode(Encoding, std::string_view text) {
   Encoded result;
@@ -26,6 +30,8 @@ Encoded encode(Encoding, std::string_view text) {
   return result;
 }
 
-Encoding guess_legacy(std::string_view) { return Encoding::windows_1252; }
+Encoding guess_legacy(std::string_view) {
+  return Encoding::windows_1252;
+}
 
 }  // namespace kelu::encoding

@@ -75,8 +75,8 @@ struct Unmappable {
 };
 
 struct Encoded {
-  std::string bytes;                       // what was produced before any stop
-  std::optional<Unmappable> unmappable;    // set when encoding stopped
+  std::string bytes;                     // what was produced before any stop
+  std::optional<Unmappable> unmappable;  // set when encoding stopped
 };
 
 // Whether the standard gives this encoding an encoder (replacement, UTF-16BE and UTF-16LE

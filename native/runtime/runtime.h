@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -24,8 +26,9 @@ struct JobResult {
   std::string failure;
 };
 
-// Describes an exception that escaped a job; this text is what a failed job reports.
-std::string describe_failure(std::exception_ptr error);
+// Describes an exception that escaped job number `job`: "task 7 panicked with message \"...\""
+// for a failure that carries a message, "task 7 panicked" otherwise.
+std::string describe_failure(std::uint64_t job, std::exception_ptr error);
 
 // A fixed pool of threads for blocking work (disk, child processes). A job's completion runs
 // on the main thread through the poster, so callers never touch shared state from the pool.
@@ -40,12 +43,13 @@ class Runtime {
   // becomes result.failure; it never reaches the event loop.
   template <class T>
   void spawn_blocking(std::function<T()> job, std::function<void(JobResult<T>)> done) {
-    enqueue([this, job = std::move(job), done = std::move(done)]() mutable {
+    std::uint64_t id = next_job_id_.fetch_add(1);
+    enqueue([this, id, job = std::move(job), done = std::move(done)]() mutable {
       JobResult<T> result;
       try {
         result.value.emplace(job());
       } catch (...) {
-        result.failure = describe_failure(std::current_exception());
+        result.failure = describe_failure(id, std::current_exception());
       }
       post_to_main_([done = std::move(done), result = std::move(result)]() mutable {
         done(std::move(result));
@@ -58,6 +62,7 @@ class Runtime {
   void worker_loop();
 
   MainPoster post_to_main_;
+  std::atomic<std::uint64_t> next_job_id_{1};
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;

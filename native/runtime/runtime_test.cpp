@@ -51,11 +51,15 @@ TEST(Runtime, EscapingExceptionBecomesTheFailureText) {
   TestLoop loop;
   Runtime runtime(1, loop.poster());
   JobResult<int> got;
-  runtime.spawn_blocking<int>([]() -> int { throw std::runtime_error("disque perdu"); },
+  runtime.spawn_blocking<int>([]() -> int { throw std::runtime_error("disque \"perdu\"\n"); },
                               [&](JobResult<int> r) { got = std::move(r); });
   loop.run_one();
   EXPECT_FALSE(got.value);
-  EXPECT_EQ(got.failure, "blocking job failed: disque perdu");
+  EXPECT_EQ(got.failure, "task 1 panicked with message \"disque \\\"perdu\\\"\\n\"");
+  runtime.spawn_blocking<int>([]() -> int { throw 7; },
+                              [&](JobResult<int> r) { got = std::move(r); });
+  loop.run_one();
+  EXPECT_EQ(got.failure, "task 2 panicked");
 }
 
 TEST(Runtime, JobsRunInParallel) {

@@ -16,11 +16,10 @@ struct Table {
 };
 
 // Single-byte encodings: entry i is the code point of byte 0x80 + i.
-extern const Table ibm866, iso_8859_2, iso_8859_3, iso_8859_4, iso_8859_5, iso_8859_6,
-    iso_8859_7, iso_8859_8, iso_8859_10, iso_8859_13, iso_8859_14, iso_8859_15, iso_8859_16,
-    koi8_r, koi8_u, macintosh, windows_874, windows_1250, windows_1251, windows_1252,
-    windows_1253, windows_1254, windows_1255, windows_1256, windows_1257, windows_1258,
-    x_mac_cyrillic;
+extern const Table ibm866, iso_8859_2, iso_8859_3, iso_8859_4, iso_8859_5, iso_8859_6, iso_8859_7,
+    iso_8859_8, iso_8859_10, iso_8859_13, iso_8859_14, iso_8859_15, iso_8859_16, koi8_r, koi8_u,
+    macintosh, windows_874, windows_1250, windows_1251, windows_1252, windows_1253, windows_1254,
+    windows_1255, windows_1256, windows_1257, windows_1258, x_mac_cyrillic;
 
 // Multi-byte indexes.
 extern const Table big5, euc_kr, gb18030, jis0208, jis0212, iso_2022_jp_katakana;

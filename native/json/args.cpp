@@ -1,0 +1,94 @@
+#include "json/args.h"
+
+namespace kelu::json {
+
+std::string describe_found(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "integer `" + value.dump() + "`";
+    case Json::value_t::number_float:
+      return "floating point `" + value.dump() + "`";
+    case Json::value_t::string:
+      return "string " + dump_compact(value);
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "bytes";
+  }
+}
+
+Args::Args(std::string_view command, const Json& object) : command_(command), object_(object) {}
+
+const Json* Args::lookup(std::string_view key) const {
+  if (!object_.is_object()) return nullptr;
+  auto it = object_.find(key);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+void Args::fail(std::string_view key, std::string_view detail) {
+  if (failed()) return;
+  error_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: ";
+  error_ += detail;
+}
+
+void Args::wrong_type(std::string_view key, const Json& found, std::string_view wanted) {
+  fail(key, "invalid type: " + describe_found(found) + ", expected " + std::string(wanted));
+}
+
+const Json* Args::required(std::string_view key) {
+  if (failed()) return nullptr;
+  const Json* value = lookup(key);
+  if (!value) fail(key, "command " + command_ + " missing required key " + std::string(key));
+  return value;
+}
+
+std::optional<std::string> Args::required_string(std::string_view key) {
+  const Json* value = required(key);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) {
+    wrong_type(key, *value, "a string");
+    return std::nullopt;
+  }
+  return value->get<std::string>();
+}
+
+std::optional<bool> Args::required_bool(std::string_view key) {
+  const Json* value = required(key);
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) {
+    wrong_type(key, *value, "a boolean");
+    return std::nullopt;
+  }
+  return value->get<bool>();
+}
+
+std::optional<std::optional<std::string>> Args::optional_string(std::string_view key) {
+  if (failed()) return std::nullopt;
+  const Json* value = lookup(key);
+  if (!value || value->is_null()) return std::optional<std::string>{};
+  if (!value->is_string()) {
+    wrong_type(key, *value, "a string");
+    return std::nullopt;
+  }
+  return std::optional<std::string>{value->get<std::string>()};
+}
+
+std::optional<std::optional<bool>> Args::optional_bool(std::string_view key) {
+  if (failed()) return std::nullopt;
+  const Json* value = lookup(key);
+  if (!value || value->is_null()) return std::optional<bool>{};
+  if (!value->is_boolean()) {
+    wrong_type(key, *value, "a boolean");
+    return std::nullopt;
+  }
+  return std::optional<bool>{value->get<bool>()};
+}
+
+}  // namespace kelu::json

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace kelu::json {
+
+// Names a JSON value the way argument rejections do: null, boolean `true`, integer `1`,
+// floating point `1.5`, string "text", sequence, map.
+std::string describe_found(const Json& value);
+
+// Decodes the keys of a command's argument object one at a time, in the caller's order. The
+// first failure is kept as the rejection text
+//   invalid args `KEY` for command `CMD`: DETAIL
+// and every later call answers nothing, so a handler checks failed() once at the end.
+class Args {
+ public:
+  Args(std::string_view command, const Json& object);
+
+  std::optional<std::string> required_string(std::string_view key);
+  std::optional<bool> required_bool(std::string_view key);
+  // Absent and null both give an engaged outer optional holding nothing.
+  std::optional<std::optional<std::string>> optional_string(std::string_view key);
+  std::optional<std::optional<bool>> optional_bool(std::string_view key);
+
+  // The raw value of a required key, for types a caller decodes itself; nothing when absent.
+  const Json* required(std::string_view key);
+  // Records a failure for key with DETAIL "invalid type: FOUND, expected WANTED".
+  void wrong_type(std::string_view key, const Json& found, std::string_view wanted);
+  // Records a failure for key with a DETAIL of the caller's own.
+  void fail(std::string_view key, std::string_view detail);
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  const Json* lookup(std::string_view key) const;
+
+  std::string command_;
+  const Json& object_;
+  std::string error_;
+};
+
+}  // namespace kelu::json
