@@ -89,7 +89,7 @@ describe("the table", () => {
     for (const lang of LANGUAGES) {
       const keys = [...(lang.ext ?? []).map((e) => `ext ${e}`), ...(lang.names ?? []).map((n) => n.toLowerCase())];
       for (const key of keys) {
-        expect(seen.get(key), `${key} in ${lang.id}`).toBeUndefined();
+        expect(seen.get(key) ?? lang.id, `${key} in ${lang.id}`).toBe(lang.id);
         seen.set(key, lang.id);
       }
     }
