@@ -1,0 +1,120 @@
+// @vitest-environment node
+import { mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import type { OutputChunk, RolldownOutput } from "rolldown";
+import { build } from "vite";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { LANGUAGES } from "./table";
+
+// The module that holds each language's colouring.
+const MODULE_OF: Readonly<Record<string, string>> = {
+  markdown: "@codemirror/lang-markdown/",
+  json: "@codemirror/lang-json/",
+  xml: "@codemirror/lang-xml/",
+  html: "@codemirror/lang-html/",
+  css: "@codemirror/lang-css/",
+  javascript: "@codemirror/lang-javascript/",
+  typescript: "@codemirror/lang-javascript/",
+  python: "@codemirror/lang-python/",
+  rust: "@codemirror/lang-rust/",
+  cpp: "@codemirror/lang-cpp/",
+  java: "@codemirror/lang-java/",
+  php: "@codemirror/lang-php/",
+  sql: "@codemirror/lang-sql/",
+  yaml: "@codemirror/lang-yaml/",
+  go: "@codemirror/lang-go/",
+  shell: "/legacy-modes/mode/shell.js",
+  ini: "/legacy-modes/mode/properties.js",
+  toml: "/legacy-modes/mode/toml.js",
+  diff: "/legacy-modes/mode/diff.js",
+  dockerfile: "/legacy-modes/mode/dockerfile.js",
+  makefile: "/src/languages/makefile.ts",
+  cmake: "/legacy-modes/mode/cmake.js",
+  lua: "/legacy-modes/mode/lua.js",
+  perl: "/legacy-modes/mode/perl.js",
+  ruby: "/legacy-modes/mode/ruby.js",
+  powershell: "/legacy-modes/mode/powershell.js",
+  nginx: "/legacy-modes/mode/nginx.js",
+  protobuf: "/legacy-modes/mode/protobuf.js",
+  log: "/src/languages/logmode.ts",
+};
+const LANGUAGE_CODE = /@codemirror\/lang-|@codemirror\/legacy-modes\/|@lezer\/(?!common\/|highlight\/)|\/src\/languages\/(?:makefile|logmode)\.ts$/;
+
+const UI = resolve(import.meta.dirname, "../..");
+
+// A page whose main script holds the editor core and the language table, as the real one does.
+const ENTRY = `
+import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language";
+import { EditorView } from "@codemirror/view";
+import { LANGUAGES } from ${JSON.stringify(join(UI, "src/languages/index.ts"))};
+const view = new EditorView({ parent: document.body, extensions: syntaxHighlighting(defaultHighlightStyle) });
+addEventListener("click", () => { for (const lang of LANGUAGES) void lang.load?.().then(() => view.focus()); });
+`;
+
+let folder = "";
+let chunks: OutputChunk[] = [];
+const warnings: string[] = [];
+
+beforeAll(async () => {
+  folder = await mkdtemp(join(tmpdir(), "kelu-chunks-"));
+  await symlink(resolve(UI, "../node_modules"), join(folder, "node_modules"));
+  await writeFile(join(folder, "main.ts"), ENTRY);
+  await writeFile(join(folder, "index.html"), '<!doctype html><script type="module" src="./main.ts"></script>');
+  const output = (await build({
+    configFile: join(UI, "vite.config.ts"),
+    root: folder,
+    logLevel: "warn",
+    customLogger: {
+      info: () => {},
+      warn: (message) => void warnings.push(message),
+      warnOnce: (message) => void warnings.push(message),
+      error: (message) => void warnings.push(message),
+      clearScreen: () => {},
+      hasErrorLogged: () => false,
+      hasWarned: false,
+    },
+    build: { outDir: join(folder, "dist"), emptyOutDir: true },
+  })) as RolldownOutput;
+  chunks = output.output.filter((item): item is OutputChunk => item.type === "chunk");
+}, 120_000);
+
+afterAll(async () => {
+  if (folder) await rm(folder, { recursive: true, force: true });
+});
+
+const chunkOf = (module: string) => chunks.filter((chunk) => chunk.moduleIds.some((id) => id.includes(module)));
+
+describe("page build", () => {
+  it("names the module of every language that has colouring", () => {
+    expect(Object.keys(MODULE_OF)).toEqual(LANGUAGES.filter((lang) => lang.load).map((lang) => lang.id));
+  });
+
+  it("keeps every language out of the main script", () => {
+    const main = chunks.filter((chunk) => chunk.isEntry);
+    expect(main).toHaveLength(1);
+    expect(main[0].moduleIds.filter((id) => LANGUAGE_CODE.test(id))).toEqual([]);
+    expect(warnings).toEqual([]);
+  });
+
+  it.each(Object.entries(MODULE_OF))("puts %s in a chunk of its own, loaded on demand", async (_, module) => {
+    const found = chunkOf(module);
+    expect(found).toHaveLength(1);
+    const [chunk] = found;
+    expect(chunk.isEntry).toBe(false);
+    const main = chunks.find((c) => c.isEntry);
+    expect(main?.dynamicImports).toContain(chunk.fileName);
+    expect(main?.imports).not.toContain(chunk.fileName);
+    const others = Object.values(MODULE_OF).filter((m) => m !== module);
+    expect(chunk.moduleIds.filter((id) => others.some((m) => id.includes(m)))).toEqual([]);
+    await expect(readFile(join(folder, "dist", chunk.fileName))).resolves.toBeDefined();
+  });
+
+  it("shares the parser runtime and the completion functions between language modules", () => {
+    for (const shared of ["@lezer/lr/", "@codemirror/autocomplete/"]) {
+      const [chunk] = chunkOf(shared);
+      expect(chunk.isEntry, shared).toBe(false);
+      expect(chunks.filter((c) => c.imports.includes(chunk.fileName)).length, shared).toBeGreaterThan(1);
+    }
+  });
+});
