@@ -39,6 +39,19 @@ const MODULE_OF: Readonly<Record<string, string>> = {
   protobuf: "/legacy-modes/mode/protobuf.js",
   log: "/src/languages/logmode.ts",
 };
+const SHARED: Readonly<Record<string, string>> = { lr: "@lezer/lr/", completion: "@codemirror/autocomplete/" };
+
+// The modules each language loads together, its own first.
+const LOADED_TOGETHER: readonly (readonly [string, readonly string[]])[] = [
+  ["markdown", ["markdown", "completion", "html", "lr", "css", "javascript"]],
+  ["html", ["html", "lr", "css", "javascript", "completion"]],
+  ["php", ["php", "lr", "html", "css", "javascript", "completion"]],
+  ...["javascript", "typescript", "python", "sql", "go"].map((id) => [id, [id, "lr", "completion"]] as const),
+  ...["json", "xml", "css", "rust", "cpp", "java", "yaml"].map((id) => [id, [id, "lr"]] as const),
+  ...["shell", "ini", "toml", "diff", "dockerfile", "makefile", "cmake", "lua", "perl", "ruby", "powershell", "nginx", "protobuf", "log"].map(
+    (id) => [id, [id]] as const,
+  ),
+];
 const LANGUAGE_CODE = /@codemirror\/lang-|@codemirror\/legacy-modes\/|@lezer\/(?!common\/|highlight\/)|\/src\/languages\/(?:makefile|logmode)\.ts$/;
 
 const UI = resolve(import.meta.dirname, "../..");
@@ -108,6 +121,25 @@ describe("page build", () => {
     const others = Object.values(MODULE_OF).filter((m) => m !== module);
     expect(chunk.moduleIds.filter((id) => others.some((m) => id.includes(m)))).toEqual([]);
     await expect(readFile(join(folder, "dist", chunk.fileName))).resolves.toBeDefined();
+  });
+
+  // What the main script preloads before it imports a language: the language's chunk and every
+  // chunk that it imports, directly or not (the bundler's own helper chunk left aside).
+  it.each(LOADED_TOGETHER)("loads %s with the modules %j", (id, expected) => {
+    const nameOf = (chunk: OutputChunk): string | undefined =>
+      Object.entries({ ...MODULE_OF, ...SHARED }).find(([, m]) => chunk.moduleIds.some((mid) => mid.includes(m)))?.[0];
+    const byFile = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
+    const loaded = new Set<OutputChunk>();
+    const visit = (chunk: OutputChunk) => {
+      if (chunk.isEntry || loaded.has(chunk)) return;
+      loaded.add(chunk);
+      for (const file of chunk.imports) visit(byFile.get(file)!);
+    };
+    visit(chunkOf(MODULE_OF[id])[0]);
+    const names = [...loaded].filter((chunk) => !chunk.moduleIds.every((mid) => mid.includes("rolldown/runtime")));
+    const canonical = (list: readonly (string | undefined)[]) =>
+      list.map((name) => (name === "typescript" ? "javascript" : name)).sort();
+    expect(canonical(names.map(nameOf))).toEqual(canonical(expected));
   });
 
   it("shares the parser runtime and the completion functions between language modules", () => {
