@@ -1,5 +1,6 @@
 // @vitest-environment node
-import { mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { mkdir, mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import type { OutputChunk, RolldownOutput } from "rolldown";
@@ -56,7 +57,9 @@ const LANGUAGE_CODE = /@codemirror\/lang-|@codemirror\/legacy-modes\/|@lezer\/(?
 
 const UI = resolve(import.meta.dirname, "../..");
 
-// A page whose main script holds the editor core and the language table, as the real one does.
+// A stand-in page whose main script holds the editor core and the language table, as the
+// program's page does once its editor is built; it checks the split whether or not that page
+// reaches the languages yet.
 const ENTRY = `
 import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { EditorView } from "@codemirror/view";
@@ -65,18 +68,16 @@ const view = new EditorView({ parent: document.body, extensions: syntaxHighlight
 addEventListener("click", () => { for (const lang of LANGUAGES) void lang.load?.().then(() => view.focus()); });
 `;
 
-let folder = "";
-let chunks: OutputChunk[] = [];
-const warnings: string[] = [];
+interface PageBuild {
+  chunks: OutputChunk[];
+  warnings: string[];
+}
 
-beforeAll(async () => {
-  folder = await mkdtemp(join(tmpdir(), "kelu-chunks-"));
-  await symlink(resolve(UI, "../node_modules"), join(folder, "node_modules"));
-  await writeFile(join(folder, "main.ts"), ENTRY);
-  await writeFile(join(folder, "index.html"), '<!doctype html><script type="module" src="./main.ts"></script>');
+async function buildPage(root: string, outDir: string): Promise<PageBuild> {
+  const warnings: string[] = [];
   const output = (await build({
     configFile: join(UI, "vite.config.ts"),
-    root: folder,
+    root,
     logLevel: "warn",
     customLogger: {
       info: () => {},
@@ -87,9 +88,25 @@ beforeAll(async () => {
       hasErrorLogged: () => false,
       hasWarned: false,
     },
-    build: { outDir: join(folder, "dist"), emptyOutDir: true },
+    build: { outDir, emptyOutDir: true },
   })) as RolldownOutput;
-  chunks = output.output.filter((item): item is OutputChunk => item.type === "chunk");
+  return { chunks: output.output.filter((item): item is OutputChunk => item.type === "chunk"), warnings };
+}
+
+const languageCodeIn = (chunk: OutputChunk) => chunk.moduleIds.filter((id) => LANGUAGE_CODE.test(id));
+
+let folder = "";
+let chunks: OutputChunk[] = [];
+let warnings: string[] = [];
+
+beforeAll(async () => {
+  folder = await mkdtemp(join(tmpdir(), "kelu-chunks-"));
+  const page = join(folder, "page");
+  await mkdir(page);
+  await symlink(resolve(UI, "../node_modules"), join(page, "node_modules"));
+  await writeFile(join(page, "main.ts"), ENTRY);
+  await writeFile(join(page, "index.html"), '<!doctype html><script type="module" src="./main.ts"></script>');
+  ({ chunks, warnings } = await buildPage(page, join(folder, "dist")));
 }, 120_000);
 
 afterAll(async () => {
@@ -98,7 +115,17 @@ afterAll(async () => {
 
 const chunkOf = (module: string) => chunks.filter((chunk) => chunk.moduleIds.some((id) => id.includes(module)));
 
-describe("page build", () => {
+describe.runIf(existsSync(join(UI, "index.html")))("the program's page", () => {
+  it("starts with a main script that holds no language code", async () => {
+    const real = await buildPage(UI, join(folder, "real"));
+    const main = real.chunks.filter((chunk) => chunk.isEntry);
+    expect(main).toHaveLength(1);
+    expect(languageCodeIn(main[0])).toEqual([]);
+    expect(real.warnings).toEqual([]);
+  }, 120_000);
+});
+
+describe("language chunks", () => {
   it("names the module of every language that has colouring", () => {
     expect(Object.keys(MODULE_OF)).toEqual(LANGUAGES.filter((lang) => lang.load).map((lang) => lang.id));
   });
@@ -106,7 +133,7 @@ describe("page build", () => {
   it("keeps every language out of the main script", () => {
     const main = chunks.filter((chunk) => chunk.isEntry);
     expect(main).toHaveLength(1);
-    expect(main[0].moduleIds.filter((id) => LANGUAGE_CODE.test(id))).toEqual([]);
+    expect(languageCodeIn(main[0])).toEqual([]);
     expect(warnings).toEqual([]);
   });
 
