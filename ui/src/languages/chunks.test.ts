@@ -8,6 +8,8 @@ import { build } from "vite";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { LANGUAGES } from "./table";
 
+const words = (list: string) => list.split(" ");
+
 // The module that holds each language's colouring.
 const MODULE_OF: Readonly<Record<string, string>> = {
   markdown: "@codemirror/lang-markdown/",
@@ -42,18 +44,22 @@ const MODULE_OF: Readonly<Record<string, string>> = {
 };
 const SHARED: Readonly<Record<string, string>> = { lr: "@lezer/lr/", completion: "@codemirror/autocomplete/" };
 
+const LEGACY_AND_OWN_MODES = words(
+  "shell ini toml diff dockerfile makefile cmake lua perl ruby powershell nginx protobuf log",
+);
+
 // The modules each language loads together, its own first.
 const LOADED_TOGETHER: readonly (readonly [string, readonly string[]])[] = [
   ["markdown", ["markdown", "completion", "html", "lr", "css", "javascript"]],
   ["html", ["html", "lr", "css", "javascript", "completion"]],
   ["php", ["php", "lr", "html", "css", "javascript", "completion"]],
-  ...["javascript", "typescript", "python", "sql", "go"].map((id) => [id, [id, "lr", "completion"]] as const),
-  ...["json", "xml", "css", "rust", "cpp", "java", "yaml"].map((id) => [id, [id, "lr"]] as const),
-  ...["shell", "ini", "toml", "diff", "dockerfile", "makefile", "cmake", "lua", "perl", "ruby", "powershell", "nginx", "protobuf", "log"].map(
-    (id) => [id, [id]] as const,
-  ),
+  ...words("javascript typescript python sql go").map((id) => [id, [id, "lr", "completion"]] as const),
+  ...words("json xml css rust cpp java yaml").map((id) => [id, [id, "lr"]] as const),
+  ...LEGACY_AND_OWN_MODES.map((id) => [id, [id]] as const),
 ];
-const LANGUAGE_CODE = /@codemirror\/lang-|@codemirror\/legacy-modes\/|@lezer\/(?!common\/|highlight\/)|\/src\/languages\/(?:makefile|logmode)\.ts$/;
+// Module ids of language code: the packages, their grammars, the legacy modes and our own modes.
+const LANGUAGE_CODE =
+  /@codemirror\/lang-|@codemirror\/legacy-modes\/|@lezer\/(?!common\/|highlight\/)|\/src\/languages\/(?:makefile|logmode)\.ts$/;
 
 const UI = resolve(import.meta.dirname, "../..");
 

@@ -14,7 +14,10 @@ const LINES: readonly (readonly [string, readonly (readonly [string, string])[]]
   ["x May  1", []],
   ["[   12.345678] usb", [["[   12.345678]", "number"]]],
   // severities, case-sensitive and whole words only
-  ["ERROR ERR FAILED Échec erreur", [["ERROR", "invalid"], ["ERR", "invalid"], ["FAILED", "invalid"], ["Échec", "invalid"], ["erreur", "invalid"]]],
+  [
+    "ERROR ERR FAILED Échec erreur",
+    [["ERROR", "invalid"], ["ERR", "invalid"], ["FAILED", "invalid"], ["Échec", "invalid"], ["erreur", "invalid"]],
+  ],
   ["Error error ERRORS", []],
   ["WARNING Avertissement attention", [["WARNING", "keyword"], ["Avertissement", "keyword"], ["attention", "keyword"]]],
   ["OK FINEST", [["OK", "atom"], ["FINEST", "comment"]]],

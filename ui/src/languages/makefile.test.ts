@@ -28,7 +28,16 @@ const LINES: readonly (readonly [string, readonly (readonly [string, string])[]]
   ["a = b # c", [["a", "variableName.definition"], ["=", "operator"], ["# c", "comment"]]],
   // variable references
   ["$(call f,$(x))", [["$(call f,$(x))", "variableName.special"]]],
-  ["x = ${A}$@$$", [["x", "variableName.definition"], ["=", "operator"], ["${A}", "variableName.special"], ["$@", "variableName.special"], ["$$", "variableName.special"]]],
+  [
+    "x = ${A}$@$$",
+    [
+      ["x", "variableName.definition"],
+      ["=", "operator"],
+      ["${A}", "variableName.special"],
+      ["$@", "variableName.special"],
+      ["$$", "variableName.special"],
+    ],
+  ],
   ["x = $(open (a", [["x", "variableName.definition"], ["=", "operator"], ["$(open (a", "variableName.special"]]],
   ["x = $", [["x", "variableName.definition"], ["=", "operator"], ["$", "variableName.special"]]],
   ["$(x) = 1", [["$(x)", "variableName.special"], ["=", "operator"]]],
