@@ -1,5 +1,6 @@
 // The modal dialog and the host that shows the head of the window's queue.
 import { type KeyboardEvent, useEffect, useId, useRef, useSyncExternalStore } from "react";
+import "./modal.css";
 import type { ModalQueue, ModalSpec } from "./modalQueue";
 
 const FIELDS = "input, select, textarea";

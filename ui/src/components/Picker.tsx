@@ -1,5 +1,6 @@
 // The small pop-up list of the status bar: optional filter field, keyboard highlight, pick.
 import { type KeyboardEvent, useEffect, useRef, useState } from "react";
+import "./picker.css";
 
 export interface PickerItem {
   id: string;

@@ -1,6 +1,7 @@
 // The body of the preferences dialog. Every control reports a change as a whole new object:
 // the given preferences with one key replaced; the caller cleans and applies it.
 import { useState } from "react";
+import "./prefs.css";
 import { DEFAULT_PREFS, FONT_SIZE_RANGE, FONT_SUGGESTIONS, INDENT_WIDTHS, type Prefs, type Theme } from "../prefs";
 
 export interface PrefsPanelProps {
