@@ -23,7 +23,10 @@ const POPUP_ROOM = 300;
 const EDGE = 4;
 
 /** With a filter text, the matching items without headers; otherwise every item. */
-export function visibleRows(items: readonly PickerItem[], filterText: string): readonly PickerItem[] {
+export function visibleRows(
+  items: readonly PickerItem[],
+  filterText: string,
+): readonly PickerItem[] {
   const needle = filterText.trim().toLowerCase();
   if (needle === "") return items;
   return items.filter((item) => !item.header && item.label.toLowerCase().includes(needle));
