@@ -30,7 +30,7 @@ export interface ModalSnapshot {
   serial: number;
 }
 
-export const OK_BUTTON: ModalButton = { label: "OK", value: "ok", kind: "primary" };
+const OK_BUTTON: ModalButton = { label: "OK", value: "ok", kind: "primary" };
 
 export class ModalQueue {
   private readonly waiting: ModalSpec[] = [];
