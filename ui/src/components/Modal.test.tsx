@@ -39,7 +39,7 @@ beforeEach(() => {
 afterEach(() => view.unmount());
 
 describe("modal queue", () => {
-  it("shows one dialog at a time, in the order asked, each caller getting its own answer", async () => {
+  it("shows one dialog at a time, in order, each caller getting its own answer", async () => {
     const first = inAct(() => queue.ask("Première", "Un", SAVE_QUESTION));
     const second = inAct(() => queue.ask("Deuxième", "Deux", [{ label: "Oui", value: "yes" }]));
     await settle();
@@ -84,9 +84,8 @@ describe("modal queue", () => {
 
 describe("modal dialog", () => {
   it("has its structure, its accessible name and the wide class", () => {
-    void inAct(() => queue.ask("Préférences", "corps", [{ label: "Fermer", value: "close", kind: "primary" }], {
-      wide: true,
-    }));
+    const close: ModalButton = { label: "Fermer", value: "close", kind: "primary" };
+    void inAct(() => queue.ask("Préférences", "corps", [close], { wide: true }));
     const el = dialog()!;
     expect(el.className).toBe("modal wide");
     expect(el.getAttribute("role")).toBe("dialog");
@@ -100,7 +99,8 @@ describe("modal dialog", () => {
   });
 
   it("shows outside text as text, never as markup", () => {
-    void inAct(() => queue.showMessage("<i>titre</i>", '« /tmp/<img src=x onerror="alert(1)">.txt »'));
+    const path = '« /tmp/<img src=x onerror="alert(1)">.txt »';
+    void inAct(() => queue.showMessage("<i>titre</i>", path));
     expect(dialog()!.querySelector("img, i")).toBeNull();
     expect(title()).toBe("<i>titre</i>");
     expect(dialog()!.querySelector(".modal-body")?.textContent).toContain("<img src=x");
@@ -109,7 +109,7 @@ describe("modal dialog", () => {
   it.each([
     ["the last button's value", SAVE_QUESTION, undefined, "cancel"],
     ["the given cancel value", SAVE_QUESTION, "stop", "stop"],
-    ["the last button even if primary", [{ label: "OK", value: "ok", kind: "primary" as const }], undefined, "ok"],
+    ["the last button even if primary", [SAVE_QUESTION[0]], undefined, "save"],
     ["\"cancel\" without buttons", [], undefined, "cancel"],
   ])("Escape and the backdrop answer %s", async (_name, buttons, cancel, expected) => {
     const byEscape = inAct(() => queue.ask("Q", "q", buttons, { cancel }));

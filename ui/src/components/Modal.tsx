@@ -7,7 +7,7 @@ const FIELDS = "input, select, textarea";
 const TAB_STOPS = "input, select, textarea, button, a[href]";
 
 /** The value of Escape and of the backdrop: the spec's cancel, else the last button's value. */
-export function cancelValue(spec: ModalSpec): string {
+function cancelValue(spec: ModalSpec): string {
   return spec.cancel ?? spec.buttons[spec.buttons.length - 1]?.value ?? "cancel";
 }
 

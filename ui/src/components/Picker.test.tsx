@@ -56,13 +56,13 @@ const SMALL: PickerItem[] = [
 ];
 
 describe("Picker", () => {
-  it("filters the language list case-insensitively, highlights the first match, Enter picks it", () => {
+  it("filters languages in any case, highlights the first match, Enter picks it", () => {
     const { onPick } = open(pickerItems("lang", DOC), true);
     const field = document.querySelector<HTMLInputElement>(".popup-filter")!;
     expect(document.activeElement).toBe(field);
     expect(field.placeholder).toBe("Filtrer…");
     typeInto(field, " PY ");
-    const expected = LANGUAGES.filter((l) => l.name.toLowerCase().includes("py")).map((l) => l.name);
+    const expected = LANGUAGES.map((l) => l.name).filter((n) => n.toLowerCase().includes("py"));
     expect(texts(".item").map((t) => t?.replace("✓", ""))).toEqual(expected);
     expect(highlighted()).toContain(expected[0]);
     press("Enter");
@@ -100,7 +100,7 @@ describe("Picker", () => {
     expect(highlighted()).toBe(expected);
   });
 
-  it("Enter picks the only visible row when nothing is highlighted, and nothing among several", () => {
+  it("Enter with nothing highlighted picks the only visible row, never one of several", () => {
     const { onPick } = open(SMALL, true);
     press("Enter");
     expect(onPick).not.toHaveBeenCalled();
@@ -112,13 +112,14 @@ describe("Picker", () => {
     expect(single.onPick).toHaveBeenCalledWith("only");
   });
 
-  it("marks rows, focuses the pop-up without a filter and scrolls the checked row into view", () => {
+  it("marks rows, focuses the pop-up without filter, scrolls to the checked row", () => {
     const { onPick } = open(SMALL);
     const popup = document.querySelector<HTMLElement>(".popup")!;
     expect(document.activeElement).toBe(popup);
     expect(popup.tabIndex).toBe(-1);
     const rows = document.querySelectorAll<HTMLElement>('[role="menuitemradio"]');
-    expect(Array.from(rows, (r) => r.getAttribute("aria-checked"))).toEqual(["false", "true", "false"]);
+    const states = Array.from(rows, (r) => r.getAttribute("aria-checked"));
+    expect(states).toEqual(["false", "true", "false"]);
     expect(rows[1].className).toBe("item checked");
     expect(rows[1].querySelector(".check")?.textContent).toBe("✓");
     expect(scrolled[0]).toBe(rows[1]);
@@ -167,7 +168,8 @@ describe("pickerItems", () => {
   it("lists the encodings; \"Autre\" and the reopen row only with a path", () => {
     const unsaved = pickerItems("enc", DOC);
     expect(unsaved[0]).toMatchObject({ label: "Enregistrer avec l'encodage", header: true });
-    expect(unsaved.slice(1).map((i) => i.id)).toEqual(Array.from({ length: 24 }, (_, i) => `enc.${i}`));
+    const encIds = Array.from({ length: 24 }, (_, i) => `enc.${i}`);
+    expect(unsaved.slice(1).map((i) => i.id)).toEqual(encIds);
     expect(checked("enc")).toEqual(["enc.1"]);
     const saved = pickerItems("enc", { ...DOC, path: "/tmp/a.txt" }).slice(25);
     expect(saved).toEqual([

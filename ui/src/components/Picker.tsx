@@ -23,13 +23,16 @@ const POPUP_ROOM = 300;
 const EDGE = 4;
 
 /** With a filter text, the matching items without headers; otherwise every item. */
-export function visibleRows(items: readonly PickerItem[], filterText: string): readonly PickerItem[] {
+function visibleRows(
+  items: readonly PickerItem[],
+  filterText: string,
+): readonly PickerItem[] {
   const needle = filterText.trim().toLowerCase();
   if (needle === "") return items;
   return items.filter((item) => !item.header && item.label.toLowerCase().includes(needle));
 }
 
-export function pickerLeft(x: number, windowWidth: number): number {
+function pickerLeft(x: number, windowWidth: number): number {
   return Math.max(EDGE, Math.min(x, windowWidth - POPUP_ROOM));
 }
 

@@ -2,7 +2,14 @@
 // the given preferences with one key replaced; the caller cleans and applies it.
 import { useState } from "react";
 import "./prefs.css";
-import { DEFAULT_PREFS, FONT_SIZE_RANGE, FONT_SUGGESTIONS, INDENT_WIDTHS, type Prefs, type Theme } from "../prefs";
+import {
+  DEFAULT_PREFS,
+  FONT_SIZE_RANGE,
+  FONT_SUGGESTIONS,
+  INDENT_WIDTHS,
+  type Prefs,
+  type Theme,
+} from "../prefs";
 
 export interface PrefsPanelProps {
   prefs: Prefs;
@@ -48,8 +55,14 @@ function fontSizeFromField(text: string): number | null {
   return Math.round(size);
 }
 
+function zoomHint(zoom: number): string {
+  const percent = Math.round(zoom * 100);
+  return `Zoom actuel : ${percent} % (Ctrl+molette, Ctrl+0 pour revenir à 100 %).`;
+}
+
 export function PrefsPanel({ prefs, onChange }: PrefsPanelProps) {
-  const set = <K extends keyof Prefs>(key: K, value: Prefs[K]) => onChange({ ...prefs, [key]: value });
+  const set = <K extends keyof Prefs>(key: K, value: Prefs[K]) =>
+    onChange({ ...prefs, [key]: value });
   const family = useDraft(prefs.fontFamily);
   const size = useDraft(String(prefs.fontSize));
 
@@ -98,9 +111,7 @@ export function PrefsPanel({ prefs, onChange }: PrefsPanelProps) {
             onBlur={size.done}
           />
         </label>
-        <p className="hint">
-          {`Zoom actuel : ${Math.round(prefs.zoom * 100)} % (Ctrl+molette, Ctrl+0 pour revenir à 100 %).`}
-        </p>
+        <p className="hint">{zoomHint(prefs.zoom)}</p>
       </fieldset>
       <fieldset>
         <legend>Indentation</legend>

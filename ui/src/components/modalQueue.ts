@@ -30,7 +30,7 @@ export interface ModalSnapshot {
   serial: number;
 }
 
-export const OK_BUTTON: ModalButton = { label: "OK", value: "ok", kind: "primary" };
+const OK_BUTTON: ModalButton = { label: "OK", value: "ok", kind: "primary" };
 
 export class ModalQueue {
   private readonly waiting: ModalSpec[] = [];
@@ -56,7 +56,7 @@ export class ModalQueue {
     return this.ask(title, body, [OK_BUTTON]);
   }
 
-  /** Closes `spec` with `value` when it is the dialog on screen; a late second answer is ignored. */
+  /** Closes `spec` with `value` when it is the dialog on screen; a late answer is ignored. */
   answer(spec: ModalSpec, value: string): void {
     if (this.waiting[0] !== spec) return;
     this.waiting.shift();

@@ -26,9 +26,13 @@ function open(prefs: Partial<Prefs> = {}) {
 }
 
 const q = <T extends Element>(selector: string) => document.querySelector<T>(selector)!;
-const labelled = (text: string) =>
-  Array.from(document.querySelectorAll("label")).find((l) => l.textContent?.trim().startsWith(text))!;
-const control = <T extends Element>(label: string) => labelled(label).querySelector<T>("input, select")!;
+// The control inside the label whose text starts with `text`.
+const control = <T extends Element>(text: string) =>
+  Array.from(document.querySelectorAll("label"))
+    .find((l) => l.textContent?.trim().startsWith(text))!
+    .querySelector<T>("input, select")!;
+const textsOf = (selector: string, read: (el: Element) => unknown = (el) => el.textContent) =>
+  Array.from(document.querySelectorAll(selector), read);
 
 // Types at the end of what the field shows, one character at a time.
 function typeKeys(field: HTMLInputElement, text: string) {
@@ -36,11 +40,11 @@ function typeKeys(field: HTMLInputElement, text: string) {
 }
 
 describe("preferences dialog", () => {
-  it("is a wide dialog with one primary button \"Fermer\" and the focus on the font family", async () => {
+  it("is wide, has one primary button \"Fermer\", focuses the font family", async () => {
     const { answer } = open();
     expect(q(".modal").className).toBe("modal wide");
     expect(q(".modal h2").textContent).toBe("Préférences");
-    expect(Array.from(document.querySelectorAll(".buttons button"), (b) => [b.textContent, b.className])).toEqual([
+    expect(textsOf(".buttons button", (b) => [b.textContent, b.className])).toEqual([
       ["Fermer", "primary"],
     ]);
     const family = control<HTMLInputElement>("Famille");
@@ -56,12 +60,12 @@ describe("preferences dialog", () => {
 
   it("shows its groups and labels in order", () => {
     open();
-    expect(Array.from(document.querySelectorAll(".prefs legend"), (l) => l.textContent)).toEqual([
+    expect(textsOf(".prefs legend")).toEqual([
       "Police",
       "Indentation",
       "Affichage",
     ]);
-    expect(Array.from(document.querySelectorAll(".prefs label.row"), (l) => l.textContent)).toEqual([
+    expect(textsOf(".prefs label.row")).toEqual([
       " Espaces",
       " Tabulations",
       " Déduire l'indentation du contenu des fichiers",
@@ -70,7 +74,8 @@ describe("preferences dialog", () => {
       " Mettre en évidence la ligne courante",
       " Afficher les espaces et tabulations",
     ]);
-    expect(Array.from(control<HTMLSelectElement>("Thème").options, (o) => [o.value, o.text])).toEqual([
+    const themes = control<HTMLSelectElement>("Thème").options;
+    expect(Array.from(themes, (o) => [o.value, o.text])).toEqual([
       ["system", "Suivre le système"],
       ["light", "Clair"],
       ["dark", "Sombre"],

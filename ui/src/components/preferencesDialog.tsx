@@ -13,7 +13,12 @@ export interface PreferencesHost {
   applyPrefs: (prefs: Prefs) => void;
 }
 
-function PreferencesBody({ initial, applyPrefs }: { initial: Prefs; applyPrefs: (prefs: Prefs) => void }) {
+interface BodyProps {
+  initial: Prefs;
+  applyPrefs: (prefs: Prefs) => void;
+}
+
+function PreferencesBody({ initial, applyPrefs }: BodyProps) {
   const [copy, setCopy] = useState(initial);
   const onChange = (next: Prefs) => {
     const clean = sanitizePrefs(next);

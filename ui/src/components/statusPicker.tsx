@@ -100,7 +100,8 @@ export interface StatusPickerProps {
   focusEditor: () => void;
 }
 
-export function StatusPicker({ picker, doc, onChange, runCommand, focusEditor }: StatusPickerProps) {
+export function StatusPicker(props: StatusPickerProps) {
+  const { picker, doc, onChange, runCommand, focusEditor } = props;
   const onPick = (id: string) => {
     if (id === REOPEN_ID) {
       onChange({ kind: "reopen", x: picker.x });

@@ -54,7 +54,8 @@ export function typeInto(el: HTMLInputElement | HTMLSelectElement, value: string
   const setter = Object.getOwnPropertyDescriptor(proto.prototype, "value")!.set!;
   act(() => {
     setter.call(el, value);
-    el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    const type = el instanceof HTMLSelectElement ? "change" : "input";
+    el.dispatchEvent(new Event(type, { bubbles: true }));
   });
 }
 

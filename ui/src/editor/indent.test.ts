@@ -15,18 +15,38 @@ describe("inferIndent", () => {
     ["steps 2,2,4,4 (tie goes to the smaller)", spaced(0, 2, 0, 4, 0), { tabs: false, width: 2 }],
     ["0,12,0 (only steps above 8)", spaced(0, 12, 0), null],
     ["one space only", spaced(0, 1, 0, 1), null],
-    ["a blank line keeps the previous level", spaced(0, 4) + "\n\n" + spaced(8), { tabs: false, width: 4 }],
-    ["comment lines do not outvote tab lines", "\ta\n\tb\n/**\n * c\n * d\n */", { tabs: true, width: 0 }],
+    [
+      "blank lines keep the previous level",
+      spaced(0, 6) + "\n  \u00a0\n" + spaced(8) + "\n\n" + spaced(10),
+      { tabs: false, width: 2 },
+    ],
+    [
+      "comment lines do not outvote tab lines",
+      "\ta\n\tb\n/**\n * c\n * d\n */",
+      { tabs: true, width: 0 },
+    ],
     [
       "a comment inside code indented by 4 adds no step of 3",
       "x\n    /**\n     * a\n     */\n        y",
       { tabs: false, width: 4 },
     ],
     ["two spaces and * count (Markdown list)", "- a\n  * b\n  * c\n- d", { tabs: false, width: 2 }],
-    ["three tab lines and three space lines go to spaces", "\ta\n\tb\n\tc\n" + spaced(0, 2, 4, 2), { tabs: false, width: 2 }],
-    ["four tab lines and three space lines give tabs", "\ta\n\tb\n\tc\n\td\n" + spaced(0, 2, 4, 2), { tabs: true, width: 0 }],
+    [
+      "three tab lines and three space lines go to spaces",
+      "\ta\n\tb\n\tc\n" + spaced(0, 2, 4, 2),
+      { tabs: false, width: 2 },
+    ],
+    [
+      "four tab lines and three space lines give tabs",
+      "\ta\n\tb\n\tc\n\td\n" + spaced(0, 2, 4, 2),
+      { tabs: true, width: 0 },
+    ],
     ["a tab then spaces is a tab line", "x\n\t  a\ny", { tabs: true, width: 0 }],
-    ["a tab line resets the previous level", spaced(0, 4) + "\n\tz\n" + spaced(4), { tabs: false, width: 4 }],
+    [
+      "a tab line resets the previous level",
+      "    a\n\tb\n    c\n\td\n    e\n      f\n    g",
+      { tabs: false, width: 4 },
+    ],
   ])("%s", (_name, text, expected) => {
     expect(inferIndent(text)).toEqual(expected);
   });

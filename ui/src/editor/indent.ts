@@ -6,7 +6,7 @@ export interface IndentSetting {
   width: number;
 }
 
-export const INFER_LINE_LIMIT = 2000;
+const INFER_LINE_LIMIT = 2000;
 const MAX_STEP = 8;
 
 /** Answers the text's indentation, or null when its first `limit` lines do not tell. */
