@@ -43,7 +43,7 @@ TEST_F(Windows, LabelsAreNumberedByOpeningAttempt) {
 
 TEST_F(Windows, EveryWindowShowsThePageWithItsFixedSettings) {
   ASSERT_TRUE(open_main_window(shell_, state_, {}).ok());
-  const shell::WindowSettings& settings = shell_.built().at(0);
+  const shell::WindowSettings settings = shell_.built().at(0);
   EXPECT_EQ(settings.page, "index.html");
   EXPECT_EQ(settings.title, "KeluText");
   EXPECT_EQ(settings.width, 1000);
