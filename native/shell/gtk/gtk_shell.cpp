@@ -175,7 +175,10 @@ void GtkShell::finish() {
 
 int GtkShell::run(Handlers handlers) {
   handlers_ = std::move(handlers);
-  g_idle_add(
+  // Setup goes first, before any request that reached the loop (an automation session asks
+  // for the first window's web view as soon as it starts).
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
       [](gpointer data) -> gboolean {
         auto* self = static_cast<GtkShell*>(data);
         if (self->handlers_.setup) {
@@ -192,7 +195,7 @@ int GtkShell::run(Handlers handlers) {
         if (self->windows_.empty()) self->finish();
         return G_SOURCE_REMOVE;
       },
-      this);
+      this, nullptr);
   gtk_main();
   ended_ = true;
   return status_;
