@@ -16,16 +16,42 @@
 namespace kelu::encoding::detail {
 namespace {
 
-// Every index of the family (ISO-8859-8-I shares ISO-8859-8's), so each gets one slot of tables.
-const std::array<const index::Table*, 27> family = {
-    &index::ibm866,       &index::iso_8859_2,   &index::iso_8859_3,     &index::iso_8859_4,
-    &index::iso_8859_5,   &index::iso_8859_6,   &index::iso_8859_7,     &index::iso_8859_8,
-    &index::iso_8859_10,  &index::iso_8859_13,  &index::iso_8859_14,    &index::iso_8859_15,
-    &index::iso_8859_16,  &index::koi8_r,       &index::koi8_u,         &index::macintosh,
-    &index::windows_874,  &index::windows_1250, &index::windows_1251,   &index::windows_1252,
-    &index::windows_1253, &index::windows_1254, &index::windows_1255,   &index::windows_1256,
-    &index::windows_1257, &index::windows_1258, &index::x_mac_cyrillic,
+// The family: each encoding with its index (ISO-8859-8-I shares ISO-8859-8's). Each distinct
+// index gets the tables of the first entry that has it.
+struct Member {
+  Encoding encoding;
+  const index::Table* table;
 };
+const std::array<Member, 28> family = {{
+    {Encoding::ibm866, &index::ibm866},
+    {Encoding::iso_8859_2, &index::iso_8859_2},
+    {Encoding::iso_8859_3, &index::iso_8859_3},
+    {Encoding::iso_8859_4, &index::iso_8859_4},
+    {Encoding::iso_8859_5, &index::iso_8859_5},
+    {Encoding::iso_8859_6, &index::iso_8859_6},
+    {Encoding::iso_8859_7, &index::iso_8859_7},
+    {Encoding::iso_8859_8, &index::iso_8859_8},
+    {Encoding::iso_8859_8_i, &index::iso_8859_8},
+    {Encoding::iso_8859_10, &index::iso_8859_10},
+    {Encoding::iso_8859_13, &index::iso_8859_13},
+    {Encoding::iso_8859_14, &index::iso_8859_14},
+    {Encoding::iso_8859_15, &index::iso_8859_15},
+    {Encoding::iso_8859_16, &index::iso_8859_16},
+    {Encoding::koi8_r, &index::koi8_r},
+    {Encoding::koi8_u, &index::koi8_u},
+    {Encoding::macintosh, &index::macintosh},
+    {Encoding::windows_874, &index::windows_874},
+    {Encoding::windows_1250, &index::windows_1250},
+    {Encoding::windows_1251, &index::windows_1251},
+    {Encoding::windows_1252, &index::windows_1252},
+    {Encoding::windows_1253, &index::windows_1253},
+    {Encoding::windows_1254, &index::windows_1254},
+    {Encoding::windows_1255, &index::windows_1255},
+    {Encoding::windows_1256, &index::windows_1256},
+    {Encoding::windows_1257, &index::windows_1257},
+    {Encoding::windows_1258, &index::windows_1258},
+    {Encoding::x_mac_cyrillic, &index::x_mac_cyrillic},
+}};
 
 // The UTF-8 form of one byte: up to three bytes, then the length in the fourth, so a loop
 // stores all four and moves on by the length without a branch.
@@ -52,7 +78,7 @@ const Page zero_page{};
 Tables& tables_of(const index::Table& table) {
   static std::array<Tables, family.size()> all;
   for (std::size_t slot = 0; slot < family.size(); ++slot) {
-    if (family[slot] == &table) return all[slot];
+    if (family[slot].table == &table) return all[slot];
   }
   // Only the family's indexes reach this file; anything else is a programming error.
   std::abort();
@@ -145,6 +171,13 @@ bool decode_with(const Tables& t, const unsigned char* p, std::size_t n, Sink& s
 }
 
 }  // namespace
+
+const index::Table* single_byte_index(Encoding encoding) {
+  for (const Member& member : family) {
+    if (member.encoding == encoding) return member.table;
+  }
+  return nullptr;
+}
 
 bool decode_single_byte(const index::Table& table, std::string_view bytes, std::string& out) {
   const Tables& t = decode_tables(table);
