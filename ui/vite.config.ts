@@ -4,7 +4,7 @@ import { defineConfig } from "vitest/config";
 // no polyfill that would fetch module preloads, and no manifest in the output.
 export default defineConfig({
   root: import.meta.dirname,
-  base: "./",
+  base: "/",
   build: {
     outDir: "dist",
     emptyOutDir: true,

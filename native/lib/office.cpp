@@ -12,9 +12,10 @@
 namespace kelu::app {
 namespace {
 
+// A regular file after following links: a folder, FIFO or device of that name is passed over.
 bool is_existing_file(const std::string& path) {
   struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::optional<std::string> own_folder() {
@@ -56,7 +57,7 @@ std::optional<std::string> find_office_exe() {
   for (auto& folder : path_folders()) folders.push_back(std::move(folder));
   folders.emplace_back("/opt/keluoffice");
   for (const auto& folder : folders) {
-    for (const char* name : {"KeluOffice.exe", "keluoffice.exe"}) {
+    for (const char* name : {"KeluOffice.exe", "keluoffice.exe", "keluoffice"}) {
       std::string candidate = folder.ends_with('/') ? folder + name : folder + "/" + name;
       if (is_existing_file(candidate)) return candidate;
     }

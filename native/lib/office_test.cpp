@@ -58,6 +58,7 @@ TEST_F(OfficeTest, SearchesPathInOrderSkippingFoldersAndRelativeEntries) {
   fs::create_directories(dir_ / "first" / "KeluOffice.exe");  // a folder is passed over
   fs::create_directories(dir_ / "second");
   fs::path lower = fake_office(dir_ / "second" / "keluoffice.exe");
+  fake_office(dir_ / "second" / "keluoffice");  // the lookup's last name comes after it
   std::string path = "bin:" + (dir_ / "first").string() + ":" + (dir_ / "second").string();
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(find_office_exe(), lower.string());
