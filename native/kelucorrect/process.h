@@ -1,0 +1,72 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starting the checker's programs: descriptors, pipes and process creation shared by the
+// checker run and the start of the desktop application.
+namespace kelu::kelucorrect {
+
+// "{description} (os error {code})": the system's description of an error code, trailing white
+// space removed, then the code in decimal.
+std::string os_error_text(int code);
+
+// Owns one file descriptor and closes it once.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release();
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  UniqueFd read;
+  UniqueFd write;
+};
+
+// A close-on-exec pipe whose two ends lie above the standard descriptors, so that handing them
+// to a child as its streams 0 to 2 never overwrites one with another. Nothing, with *error set
+// to the error code, when the system refuses.
+std::optional<Pipe> make_pipe(int* error);
+
+// What a child's standard stream becomes: a descriptor of ours, a path the child opens, or
+// (neither) the editor's own stream, inherited.
+struct ChildStream {
+  int fd = -1;
+  const char* path = nullptr;
+  int path_flags = 0;
+};
+
+struct SpawnRequest {
+  std::string program;            // run as it stands: no search along PATH
+  std::vector<std::string> argv;  // argv[0] included
+  ChildStream streams[3];
+  bool own_process_group = false;  // so that a time-out can end the child and what it started
+};
+
+struct Spawned {
+  pid_t pid = -1;
+  std::string error;  // os_error_text of the refusal when pid is -1
+};
+
+// Starts the program with the editor's environment and working folder. Every descriptor but
+// the three streams is closed in the child, its signal mask is empty and SIGPIPE, which the
+// editor ignores, is back to its default.
+Spawned spawn_process(const SpawnRequest& request);
+
+}  // namespace kelu::kelucorrect
