@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "json/json.h"
 #include "kelucorrect/records.h"
 
 namespace kelu::kelucorrect {
@@ -18,7 +17,10 @@ namespace kelu::kelucorrect {
 std::optional<std::vector<CheckerRemark>> parse_checker_answer(std::string_view answer,
                                                                std::string_view text);
 
-// The non-empty strings among the array's elements, in order, at most `limit` of them.
-std::vector<std::string> collect_nonempty_strings(const json::Json& elements, std::size_t limit);
+// Takes one string element of a "suggestions" array, in the array's order: it joins `kept`
+// when it is not empty and `kept` holds fewer than `limit` entries. Elements of other types
+// are simply never offered, so they do not count either.
+void collect_nonempty_strings(std::string_view element, std::vector<std::string>& kept,
+                              std::size_t limit);
 
 }  // namespace kelu::kelucorrect

@@ -136,10 +136,30 @@ TEST(CheckerAnswer, TakesTheTextsAndAtMostSixNonEmptySuggestions) {
 }
 
 TEST(CheckerAnswer, CollectsNonEmptyStringsUpToTheLimit) {
-  auto elements = *json::parse(R"(["", "x", 1, "y", "z"])");
-  EXPECT_EQ(collect_nonempty_strings(elements, 0), std::vector<std::string>{});
-  EXPECT_EQ(collect_nonempty_strings(elements, 2), (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(collect_nonempty_strings(elements, 9), (std::vector<std::string>{"x", "y", "z"}));
+  std::vector<std::string> kept;
+  collect_nonempty_strings("x", kept, 0);
+  EXPECT_TRUE(kept.empty());
+  for (const char* element : {"", "x", "y", "", "z"}) collect_nonempty_strings(element, kept, 2);
+  EXPECT_EQ(kept, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(CheckerAnswer, NestedValuesAndRepeatedMembers) {
+  auto remarks = parse_checker_answer(
+      R"([[{"start_char":0,"end_char":1}],
+          {"start_char":0,"end_char":2,"suggestions":["a",["b"],{"c":"d"},"e"],
+           "suggestions":["f"],"category":"x","category":{"k":"v"},"message":"m",
+           "x":{"start_char":9,"suggestions":["g"]}},
+          {"start_char":1,"end_char":3,"start_char":[1],"suggestions":["h"]},
+          {"suggestions":["i"],"start_char":1,"end_char":2}])",
+      "abcdef");
+  ASSERT_TRUE(remarks);
+  ASSERT_EQ(remarks->size(), 2u);
+  EXPECT_EQ((*remarks)[0].to, 2u);
+  EXPECT_EQ((*remarks)[0].suggestions, std::vector<std::string>{"f"});
+  EXPECT_EQ((*remarks)[0].category, "");
+  EXPECT_EQ((*remarks)[0].message, "m");
+  EXPECT_EQ((*remarks)[1].from, 1u);
+  EXPECT_EQ((*remarks)[1].suggestions, std::vector<std::string>{"i"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 // Each value goes straight into the answer's buffer; no document of the whole answer is built.
 void append_string(std::string_view text, std::string& out) {
-  out += json::dump_compact(json::Json(std::string(text)));
+  json::append_string(out, text);
 }
 
 void append_member(std::string_view key, std::string_view text, std::string& out) {
@@ -65,7 +65,16 @@ void write_checker_remark(const CheckerRemark& remark, std::string& out) {
 }
 
 std::string write_checker_remarks(const std::vector<CheckerRemark>& remarks) {
-  std::string out = "[";
+  // Room for the keys, numbers and texts, so that a long list is written without regrowing.
+  std::size_t size = 2;
+  for (const auto& remark : remarks) {
+    size += 128 + remark.category.size() + remark.severity.size() + remark.message.size() +
+            remark.rule.size();
+    for (const auto& suggestion : remark.suggestions) size += 3 + suggestion.size();
+  }
+  std::string out;
+  out.reserve(size);
+  out += '[';
   for (std::size_t i = 0; i < remarks.size(); ++i) {
     if (i > 0) out += ',';
     write_checker_remark(remarks[i], out);

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -27,7 +29,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kExcerptChars = 300;
 // How often a stream thread that waits on its pipe looks whether the run has told it to stop.
 constexpr int kStreamWakeMs = 50;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = 256 * 1024;
+// Room made for the answer before the first byte comes; it grows beyond as needed.
+constexpr std::size_t kAnswerReserve = 1 << 20;
+// Pipes that take a whole text or answer at once spare the checker and the run many turns of
+// waiting for each other; the system may give less, which only costs speed.
+constexpr int kPipeBytes = 1 << 20;
 
 CheckerRun failure(std::string message) {
   return CheckerRun{{}, std::move(message)};
@@ -113,7 +120,11 @@ struct Collected {
 void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Collected& collected,
                  const std::atomic<bool>& stopping) {
   Utf8Validator error_check;
+  std::string& answer = collected.answer;
+  std::string& error_head = collected.error_output.head;
   bool error_cut = false;
+  auto chunk = std::make_unique<char[]>(kChunk);
+  answer.reserve(std::min(limits.max_answer_bytes, kAnswerReserve));
   if (output) set_nonblocking(output.get());
   if (errors) set_nonblocking(errors.get());
   while ((output || errors) && !stopping) {
@@ -126,36 +137,33 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
     if (polled < 0) break;
     for (nfds_t i = 0; i < count; ++i) {
       if (ready[i].revents == 0) continue;
-      bool is_answer = output && ready[i].fd == output.get();
+      const bool is_answer = output && ready[i].fd == output.get();
       UniqueFd& fd = is_answer ? output : errors;
-      std::string& into = is_answer ? collected.answer : collected.error_output.head;
-      std::size_t before = into.size();
-      into.resize(before + kChunk);
-      ssize_t n = ::read(fd.get(), into.data() + before, kChunk);
-      into.resize(before + (n > 0 ? static_cast<std::size_t>(n) : 0));
+      ssize_t n = ::read(fd.get(), chunk.get(), kChunk);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) {  // end of the stream, or a read error: what came before counts
         fd.reset();
         continue;
       }
+      std::string_view bytes(chunk.get(), static_cast<std::size_t>(n));
       if (is_answer) {
-        if (into.size() > limits.max_answer_bytes) {
+        if (answer.size() + bytes.size() > limits.max_answer_bytes) {
           // Closing the pipe tells the checker to stop; the answer is unreadable anyway.
           collected.answer_too_long = true;
-          collected.answer.clear();
+          answer.clear();
           fd.reset();
+        } else {
+          answer += bytes;
         }
       } else {
-        error_check.feed(std::string_view(into).substr(before));
-        if (into.size() > limits.max_error_bytes) {
-          into.resize(limits.max_error_bytes);
-          error_cut = true;
-        }
+        error_check.feed(bytes);
+        std::size_t room = limits.max_error_bytes - error_head.size();
+        if (bytes.size() > room) error_cut = true;
+        error_head += bytes.substr(0, room);
       }
     }
   }
-  auto& head = collected.error_output.head;
-  if (error_cut) head.resize(Utf8Validator::boundary_prefix(head));
+  if (error_cut) error_head.resize(Utf8Validator::boundary_prefix(error_head));
   collected.error_output.valid_utf8 = error_check.valid();
 }
 
@@ -233,6 +241,8 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (!input) return failure("entrée d'KeluCorrect indisponible");
   auto output = make_pipe(&error);
   if (!output) return failure("sortie d'KeluCorrect indisponible");
+  ::fcntl(input->write.get(), F_SETPIPE_SZ, kPipeBytes);
+  ::fcntl(output->write.get(), F_SETPIPE_SZ, kPipeBytes);
   // Without a pipe for standard error the checker writes there into the null device, and an
   // unreadable answer comes without an excerpt.
   auto errors = make_pipe(&error);
