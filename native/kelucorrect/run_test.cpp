@@ -1,11 +1,15 @@
 #include "kelucorrect/run.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -196,6 +200,31 @@ TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
     ASSERT_TRUE(run.failure) << c.path;
     EXPECT_EQ(*run.failure, c.message);
   }
+}
+
+// Runs the checker in a child of the test whose descriptor limit leaves room for only `free`
+// more descriptors, and writes the run's message to standard error there.
+[[noreturn]] void run_with_free_descriptors(int free, const std::string& cli) {
+  std::vector<int> taken;
+  for (int i = 0; i < free; ++i) taken.push_back(::dup(0));
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(*std::max_element(taken.begin(), taken.end()) + 1);
+  for (int fd : taken) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  CheckerRun run = run_checker(cli, "abc", false);
+  std::fprintf(stderr, "[%s]", run.failure.value_or("").c_str());
+  std::_Exit(0);
+}
+
+TEST_F(CheckerRunTest, PipesThatCannotBeMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string cli = fake("fixed", "[]");
+  // Room for one descriptor: no pipe for the input at all; for three: the input's pipe only.
+  EXPECT_EXIT(run_with_free_descriptors(1, cli), ::testing::ExitedWithCode(0),
+              "\\[entrée d'KeluCorrect indisponible\\]");
+  EXPECT_EXIT(run_with_free_descriptors(3, cli), ::testing::ExitedWithCode(0),
+              "\\[sortie d'KeluCorrect indisponible\\]");
 }
 
 TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
