@@ -18,8 +18,9 @@
 #include <thread>
 
 #include "kelucorrect/findings.h"
-#include "kelucorrect/process.h"
+#include "kelucorrect/piped_child.h"
 #include "kelucorrect/utf8.h"
+#include "process/process.h"
 
 namespace kelu::kelucorrect {
 namespace {
@@ -259,8 +260,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
     request.streams[2].path = "/dev/null";
     request.streams[2].path_flags = O_WRONLY;
   }
-  request.own_process_group = true;
-  Spawned spawned = spawn_process(request);
+  Spawned spawned = spawn_piped(request);
   // Our copies of the child's ends go at once, so that its end is the end of its streams.
   input->read.reset();
   output->write.reset();
@@ -285,7 +285,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
     if (child.ended(&wait_error)) break;
     if (wait_error != 0) {
       streams.finish(limits.stream_grace);
-      return failure(os_error_text(wait_error));
+      return failure(process::os_error_text(wait_error));
     }
     if (Clock::now() - start > limits.time_limit) {
       child.kill_and_reap();

@@ -6,13 +6,8 @@
 #include <string>
 #include <vector>
 
-// Starting the checker's programs: descriptors, pipes and process creation shared by the
-// checker run and the start of the desktop application.
+// Starting the checker's command-line tool with its standard streams on pipes of ours.
 namespace kelu::kelucorrect {
-
-// "{description} (os error {code})": the system's description of an error code, trailing white
-// space removed, then the code in decimal.
-std::string os_error_text(int code);
 
 // Owns one file descriptor and closes it once.
 class UniqueFd {
@@ -44,8 +39,7 @@ struct Pipe {
 // to the error code, when the system refuses.
 std::optional<Pipe> make_pipe(int* error);
 
-// What a child's standard stream becomes: a descriptor of ours, a path the child opens, or
-// (neither) the editor's own stream, inherited.
+// What a child's standard stream becomes: a descriptor of ours or a path the child opens.
 struct ChildStream {
   int fd = -1;
   const char* path = nullptr;
@@ -56,17 +50,17 @@ struct SpawnRequest {
   std::string program;            // run as it stands: no search along PATH
   std::vector<std::string> argv;  // argv[0] included
   ChildStream streams[3];
-  bool own_process_group = false;  // so that a time-out can end the child and what it started
 };
 
 struct Spawned {
   pid_t pid = -1;
-  std::string error;  // os_error_text of the refusal when pid is -1
+  std::string error;  // the system's error text of the refusal when pid is -1
 };
 
-// Starts the program with the editor's environment and working folder. Every descriptor but
-// the three streams is closed in the child, its signal mask is empty and SIGPIPE, which the
-// editor ignores, is back to its default.
-Spawned spawn_process(const SpawnRequest& request);
+// Starts the program with the editor's environment and working folder, as the leader of a
+// process group of its own, so that a time-out can end it together with what it started.
+// Every descriptor but the three streams is closed in the child, its signal mask is empty and
+// SIGPIPE, which the editor ignores, is back to its default.
+Spawned spawn_piped(const SpawnRequest& request);
 
 }  // namespace kelu::kelucorrect

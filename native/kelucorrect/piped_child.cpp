@@ -1,4 +1,4 @@
-#include "kelucorrect/process.h"
+#include "kelucorrect/piped_child.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,19 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "process/process.h"
 
 extern char** environ;
 
 namespace kelu::kelucorrect {
-
-std::string os_error_text(int code) {
-  char buffer[256];
-  std::string description = ::strerror_r(code, buffer, sizeof buffer);
-  while (!description.empty() && std::strchr(" \t\r\n\f", description.back()))
-    description.pop_back();
-  return description + " (os error " + std::to_string(code) + ")";
-}
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
@@ -67,13 +60,14 @@ std::optional<Pipe> make_pipe(int* error) {
   return pipe;
 }
 
-Spawned spawn_process(const SpawnRequest& request) {
+Spawned spawn_piped(const SpawnRequest& request) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0) return {-1, os_error_text(rc)};
+  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0)
+    return {-1, process::os_error_text(rc)};
   if (int rc = ::posix_spawnattr_init(&attributes); rc != 0) {
     ::posix_spawn_file_actions_destroy(&actions);
-    return {-1, os_error_text(rc)};
+    return {-1, process::os_error_text(rc)};
   }
 
   int rc = 0;
@@ -91,12 +85,11 @@ Spawned spawn_process(const SpawnRequest& request) {
   sigemptyset(&empty);
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
-  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (request.own_process_group) flags |= POSIX_SPAWN_SETPGROUP;
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP;
   if (rc == 0) rc = ::posix_spawnattr_setflags(&attributes, flags);
   if (rc == 0) rc = ::posix_spawnattr_setsigmask(&attributes, &empty);
   if (rc == 0) rc = ::posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
-  if (rc == 0 && request.own_process_group) rc = ::posix_spawnattr_setpgroup(&attributes, 0);
+  if (rc == 0) rc = ::posix_spawnattr_setpgroup(&attributes, 0);
 
   std::vector<char*> argv;
   argv.reserve(request.argv.size() + 1);
@@ -108,7 +101,7 @@ Spawned spawn_process(const SpawnRequest& request) {
     rc = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {-1, os_error_text(rc)};
+  if (rc != 0) return {-1, process::os_error_text(rc)};
   return {pid, {}};
 }
 
