@@ -5,8 +5,6 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "process/process.h"
 
 extern char** environ;
@@ -35,28 +33,21 @@ void UniqueFd::reset() {
 namespace {
 
 // Moves a descriptor that landed on 0, 1 or 2 (the editor had closed that stream) above them.
-bool lift_above_standard(UniqueFd& fd, int* error) {
+bool lift_above_standard(UniqueFd& fd) {
   if (fd.get() > 2) return true;
   int lifted = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
-  if (lifted < 0) {
-    *error = errno;
-    return false;
-  }
+  if (lifted < 0) return false;
   fd = UniqueFd(lifted);
   return true;
 }
 
 }  // namespace
 
-std::optional<Pipe> make_pipe(int* error) {
+std::optional<Pipe> make_pipe() {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    *error = errno;
-    return std::nullopt;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
   Pipe pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
-  if (!lift_above_standard(pipe.read, error) || !lift_above_standard(pipe.write, error))
-    return std::nullopt;
+  if (!lift_above_standard(pipe.read) || !lift_above_standard(pipe.write)) return std::nullopt;
   return pipe;
 }
 

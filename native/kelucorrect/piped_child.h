@@ -35,9 +35,9 @@ struct Pipe {
 };
 
 // A close-on-exec pipe whose two ends lie above the standard descriptors, so that handing them
-// to a child as its streams 0 to 2 never overwrites one with another. Nothing, with *error set
-// to the error code, when the system refuses.
-std::optional<Pipe> make_pipe(int* error);
+// to a child as its streams 0 to 2 never overwrites one with another. Nothing when the system
+// refuses (no descriptor left).
+std::optional<Pipe> make_pipe();
 
 // What a child's standard stream becomes: a descriptor of ours or a path the child opens.
 struct ChildStream {

@@ -237,16 +237,15 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
                        const RunLimits& limits) {
   if (count_scalars(text) > kMaxCheckedChars) return {};
 
-  int error = 0;
-  auto input = make_pipe(&error);
+  auto input = make_pipe();
   if (!input) return failure("entrée d'KeluCorrect indisponible");
-  auto output = make_pipe(&error);
+  auto output = make_pipe();
   if (!output) return failure("sortie d'KeluCorrect indisponible");
   ::fcntl(input->write.get(), F_SETPIPE_SZ, kPipeBytes);
   ::fcntl(output->write.get(), F_SETPIPE_SZ, kPipeBytes);
   // Without a pipe for standard error the checker writes there into the null device, and an
   // unreadable answer comes without an excerpt.
-  auto errors = make_pipe(&error);
+  auto errors = make_pipe();
 
   SpawnRequest request;
   request.program = cli_path;
