@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "kelucorrect/testing/test_support.h"
+
 namespace kelu::kelucorrect {
 namespace {
 
-struct Span {
-  std::uint64_t from;
-  std::uint64_t to;
-  bool operator==(const Span&) const = default;
-};
+using testing::Span;
 
 std::vector<Span> spans(std::string_view answer, std::string_view text) {
   auto remarks = parse_checker_answer(answer, text);
   EXPECT_TRUE(remarks) << answer;
-  std::vector<Span> out;
-  if (remarks)
-    for (const auto& r : *remarks) out.push_back({r.from, r.to});
-  return out;
+  return remarks ? testing::spans(*remarks) : std::vector<Span>{};
 }
 
 std::string finding(const std::string& start, const std::string& end) {

@@ -22,16 +22,10 @@ using namespace std::chrono_literals;
 using testing::install_fake_checker;
 using testing::TempDir;
 
-struct Span {
-  std::uint64_t from;
-  std::uint64_t to;
-  bool operator==(const Span&) const = default;
-};
+using testing::Span;
 
 std::vector<Span> spans(const CheckerRun& run) {
-  std::vector<Span> out;
-  for (const auto& r : run.remarks) out.push_back({r.from, r.to});
-  return out;
+  return testing::spans(run.remarks);
 }
 
 std::string repeat(std::string_view piece, std::size_t times) {

@@ -13,6 +13,12 @@
 
 namespace kelu::kelucorrect::testing {
 
+std::vector<Span> spans(const std::vector<CheckerRemark>& remarks) {
+  std::vector<Span> out;
+  for (const auto& remark : remarks) out.push_back({remark.from, remark.to});
+  return out;
+}
+
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelucorrect-XXXXXX";

@@ -4,16 +4,30 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "kelucorrect/records.h"
 #include "runtime/runtime.h"
 
 // Real folders, files and child processes for the checker bridge's tests.
 namespace kelu::kelucorrect::testing {
+
+// Where a remark lies: what most tests of placement compare.
+struct Span {
+  std::uint64_t from;
+  std::uint64_t to;
+  bool operator==(const Span&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Span& span) {
+    return out << '[' << span.from << ',' << span.to << ')';
+  }
+};
+std::vector<Span> spans(const std::vector<CheckerRemark>& remarks);
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
