@@ -191,8 +191,8 @@ bool decode_single_byte(const index::Table& table, std::string_view bytes, std::
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
 
-  // At most three bytes of UTF-8 for each byte above ASCII: reserving that much costs address
-  // space only, as the pages never written are never mapped.
+  // At most three bytes of UTF-8 for each byte above ASCII: reserving that much costs little,
+  // as the pages of a large output that are never written are never mapped.
   std::size_t high = 0;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) high += high_byte_count(load8(p + i));
