@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "encoding/encoding.h"
+
 namespace kelu::textio {
 
 namespace {
@@ -68,6 +70,11 @@ bool is_valid_utf8(std::string_view bytes) {
     p += length;
   }
   return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  return encoding::decode(encoding::Encoding::utf8, bytes).text;
 }
 
 char32_t next_code_point(std::string_view text, std::size_t& pos) {

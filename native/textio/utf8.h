@@ -12,6 +12,9 @@ namespace kelu::textio {
 // Skips runs of ASCII sixteen bytes at a time: this check sees every byte of every file read.
 bool is_valid_utf8(std::string_view bytes);
 
+// The bytes as they are when valid, else with each ill-formed sequence as U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
 // The scalar value starting at text[pos], moving pos past it. Meant for valid UTF-8; an
 // ill-formed byte gives U+FFFD and moves one byte, so it never reads out of bounds.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
