@@ -28,4 +28,9 @@ std::optional<Json> parse(std::string_view text, const ParseOptions& options = {
 // Compact form: no white space between tokens, non-ASCII characters written as they are.
 std::string dump_compact(const Json& value);
 
+// Appends `text`, valid UTF-8, as a JSON string in the form dump_compact writes: quotation
+// marks and backslashes escaped, \b \f \n \r \t, other controls as \u00xx, all else as it is.
+// For writers that stream a record straight into its text.
+void append_string(std::string& out, std::string_view text);
+
 }  // namespace kelu::json
