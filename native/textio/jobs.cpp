@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "encoding/encoding.h"
 #include "textio/read.h"
 #include "textio/utf8.h"
 #include "textio/write.h"
@@ -29,11 +28,7 @@ void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
           done(std::move(*result.value));
         } else {
           // The description quotes an exception's text, which need not be valid UTF-8.
-          std::string message =
-              is_valid_utf8(result.failure)
-                  ? std::move(result.failure)
-                  : encoding::decode(encoding::Encoding::utf8, result.failure).text;
-          AppError failed{"io", std::move(message), {}, {}, {}};
+          AppError failed{"io", to_valid_utf8(result.failure), {}, {}, {}};
           done({false, json::dump_compact(to_json(failed))});
         }
       });
@@ -51,13 +46,13 @@ void read_text_job(runtime::Runtime& runtime, ReadTextArgs args, FileCommandDone
 }
 
 void write_text_job(runtime::Runtime& runtime, WriteTextArgs args, FileCommandDone done) {
-  // The job runs once; its text moves into the writer rather than being copied.
-  auto shared = std::make_shared<WriteTextArgs>(std::move(args));
+  // Shared, so that copies of the job never copy the text.
+  auto shared = std::make_shared<const WriteTextArgs>(std::move(args));
   spawn(
       runtime,
       [shared] {
-        return to_answer(write_text_file(shared->path, std::move(shared->text), shared->encoding,
-                                         shared->bom, shared->eol));
+        return to_answer(write_text_file(shared->path, shared->text, shared->encoding, shared->bom,
+                                         shared->eol));
       },
       std::move(done));
 }
