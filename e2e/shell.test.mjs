@@ -131,4 +131,34 @@ export default [
       await waitFor(() => !existsSync(file), "the instance to end normally");
     },
   },
+  {
+    // Choosing an item cannot be simulated here: WebDriver keys go to the page, not the window.
+    name: "the page builds, edits and installs a native menu bar",
+    async run({ browser }) {
+      const made = async (args) => {
+        const result = await bridge(browser, "shell:menu.new", args);
+        assert.ok("ok" in result, JSON.stringify(result));
+        return result.ok;
+      };
+      await countEvents(browser, "kelu:menu");
+      const save = await made({ kind: "item", text: "Enregistrer", accelerator: "CmdOrCtrl+S" });
+      const wrap = await made({ kind: "check", text: "Retour à la ligne", checked: false });
+      const copy = await made({ kind: "copy", text: "Copier" });
+      const file = await made({ kind: "submenu", text: "&Fichier", items: [save, wrap, copy] });
+      const bar = await made({ kind: "menubar", items: [file] });
+      assert.deepEqual(await bridge(browser, "shell:menu.set_as_window_menu", { rid: bar }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap, copy] });
+      assert.deepEqual(await bridge(browser, "shell:menu.text", { rid: file }), { ok: "_Fichier" });
+
+      await bridge(browser, "shell:menu.set_checked", { rid: wrap, checked: true });
+      assert.deepEqual(await bridge(browser, "shell:menu.is_checked", { rid: wrap }), { ok: true });
+      await bridge(browser, "shell:menu.remove", { rid: file, item: copy });
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap] });
+      // Setting a mark is not a choice of the user.
+      assert.equal(await eventCount(browser, "kelu:menu"), 0);
+
+      assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
+        "Type d'objet de menu inconnu : « tray ».");
+    },
+  },
 ];

@@ -6,6 +6,7 @@
 #include "json/args.h"
 #include "shell/gtk/dialogs.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/menus.h"
 #include "shell/gtk/page_window.h"
 #include "shell/paths.h"
 
@@ -205,6 +206,9 @@ const std::map<std::string, Operation, std::less<>>& operations() {
 
 void run_operation(PageWindow& caller, const std::string& operation, const Json& args,
                    const Responder& responder) {
+  if (operation.starts_with("menu.") || operation == "resources.close") {
+    if (caller.menus().run(operation, args, responder)) return;
+  }
   const auto it = operations().find(operation);
   if (it == operations().end()) {
     responder.reject(Json("L'opération « " + operation + " » n'est pas prise en charge ici."));

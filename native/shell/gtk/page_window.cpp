@@ -3,6 +3,7 @@
 #include "shell/bridge_request.h"
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/menus.h"
 
 namespace kelu::shell::gtk {
 
@@ -152,6 +153,21 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   const std::string uri = std::string(page_origin()) + settings.page;
   webkit_web_view_load_uri(view, uri.c_str());
   gtk_widget_show_all(GTK_WIDGET(window));
+}
+
+void PageWindow::set_menu_bar(GtkWidget* bar) {
+  if (bar == menu_bar_) return;
+  if (menu_bar_) gtk_container_remove(GTK_CONTAINER(content), menu_bar_);
+  menu_bar_ = bar;
+  if (GtkWidget* parent = gtk_widget_get_parent(bar))
+    gtk_container_remove(GTK_CONTAINER(parent), bar);
+  gtk_box_pack_start(content, bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(bar);
+}
+
+MenuRegistry& PageWindow::menus() {
+  if (!menus_) menus_ = std::make_unique<MenuRegistry>(*this);
+  return *menus_;
 }
 
 PageWindow::~PageWindow() {
