@@ -140,7 +140,7 @@ void join(const Call& call) {
 
 const std::map<std::string, Operation, std::less<>>& operations() {
   static const std::map<std::string, Operation, std::less<>> table = {
-      {"app.name", [](const Call& c) { c.responder.resolve("KeluText"); }},
+      {"app.name", [](const Call& c) { c.responder.resolve(std::string(config::product)); }},
       {"app.version", [](const Call& c) { c.responder.resolve(std::string(config::version)); }},
       {"app.identifier",
        [](const Call& c) { c.responder.resolve(std::string(config::identifier)); }},

@@ -171,6 +171,9 @@ MenuRegistry& PageWindow::menus() {
 }
 
 PageWindow::~PageWindow() {
+  // The widgets outlive this record for a moment while GTK finishes destroying them.
+  g_signal_handlers_disconnect_by_data(window, this);
+  g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(manager, this);
   g_object_unref(manager);
 }
