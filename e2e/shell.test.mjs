@@ -1,7 +1,7 @@
 // The shell seen from the page: grants, the page policy, navigation, window notifications.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
@@ -53,12 +53,16 @@ export default [
     name: "a script fetch of /kelutext.svg is blocked while the image shows",
     async run({ browser }) {
       const fetched = await browser.executeAsync(function (done) {
+        let violated = "";
+        document.addEventListener("securitypolicyviolation", (event) => {
+          violated = event.effectiveDirective;
+        });
         fetch("/kelutext.svg").then(
           (response) => done("loaded " + response.status),
-          () => done("blocked"),
+          () => setTimeout(() => done("blocked by " + violated), 50),
         );
       });
-      assert.equal(fetched, "blocked");
+      assert.equal(fetched, "blocked by connect-src");
       const width = await waitFor(
         () => browser.execute(() => document.querySelector("img")?.naturalWidth ?? 0),
         "the logo to show",
@@ -159,6 +163,20 @@ export default [
 
       assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
         "Type d'objet de menu inconnu : « tray ».");
+    },
+  },
+  {
+    name: "a window opens dark when the preferences say so and follows the theme it is given",
+    prepare(dataDir) {
+      writeFileSync(join(dataDir, "preferences.json"), '{"theme":"dark"}');
+    },
+    async run({ browser }) {
+      assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "dark" });
+      await countEvents(browser, "kelu:theme");
+      assert.deepEqual(await bridge(browser, "shell:window.set_theme", { theme: "light" }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "light" });
+      await waitFor(async () => (await eventCount(browser, "kelu:theme")) === 1, "the theme notification");
+      assert.match((await bridge(browser, "shell:window.set_theme", { theme: "sombre" })).err, /sombre/);
     },
   },
 ];
