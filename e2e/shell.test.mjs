@@ -83,14 +83,19 @@ export default [
     },
   },
   {
-    name: "the page never leaves app://localhost/ and opens no window of its own",
+    name: "the page never leaves app://localhost/, never reloads and opens no window of its own",
     async run({ browser }) {
       await browser.execute(function () {
+        window.__stillHere = true;
         window.open("https://example.com/");
         location.href = "about:blank";
       });
       await sleep(500);
       assert.equal(await browser.getUrl(), "app://localhost/index.html");
+      // Reloading would start the page anew, without its documents.
+      await browser.execute(() => location.reload());
+      await sleep(500);
+      assert.equal(await browser.execute(() => window.__stillHere === true), true);
       assert.equal((await browser.getWindowHandles()).length, 1);
     },
   },
