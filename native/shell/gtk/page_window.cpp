@@ -14,7 +14,7 @@ std::string document_start_script(const std::string& label) {
   return "if (!window.__keluEvents) Object.defineProperties(window, {"
          " __keluEvents: { value: new EventTarget() },"
          " __keluLabel: { value: " +
-         json::dump_compact(Json(label)) + " } });";
+         page_text(Json(label)) + " } });";
 }
 
 void set_icon(GtkWindow* window, std::string_view png) {
@@ -243,8 +243,7 @@ void PageWindow::send(std::string_view event, const Json& payload, GAsyncReadyCa
   const std::string script =
       "window.__keluEvents && window.__keluEvents.dispatchEvent("
       "new CustomEvent(" +
-      json::dump_compact(Json(std::string(event))) + ", { detail: " + json::dump_compact(payload) +
-      " }));";
+      page_text(Json(std::string(event))) + ", { detail: " + page_text(payload) + " }));";
   webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, delivered ? alive : nullptr, delivered,
                                       this);
