@@ -5,6 +5,8 @@ import { defineConfig } from "vitest/config";
 export default defineConfig({
   root: import.meta.dirname,
   base: "/",
+  // Development builds of the program (KELU_DEV_SERVER) load the page from this server.
+  server: { port: 5175, strictPort: true },
   build: {
     outDir: "dist",
     emptyOutDir: true,
