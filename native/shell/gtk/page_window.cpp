@@ -3,6 +3,7 @@
 #include "shell/bridge_request.h"
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/menus.h"
 
 namespace kelu::shell::gtk {
 
@@ -13,29 +14,50 @@ std::string document_start_script(const std::string& label) {
   return "if (!window.__keluEvents) Object.defineProperties(window, {"
          " __keluEvents: { value: new EventTarget() },"
          " __keluLabel: { value: " +
-         json::dump_compact(Json(label)) + " } });";
+         page_text(Json(label)) + " } });";
 }
 
 void set_icon(GtkWindow* window, std::string_view png) {
   if (png.empty()) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (!loader) return;
-  const bool decoded = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
-                                               png.size(), nullptr) &&
-                       gdk_pixbuf_loader_close(loader, nullptr);
-  if (GdkPixbuf* pixbuf = decoded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+  // Undecodable bytes leave the window without an icon; that is not an error.
+  const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
+                                               png.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  if (GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
     gtk_window_set_icon(window, pixbuf);
   }
-  if (!decoded) gdk_pixbuf_loader_close(loader, nullptr);
   g_object_unref(loader);
+}
+
+// How long a close request may wait to reach the page before the page counts as frozen.
+constexpr gint64 kFrozenAfterUs = 3 * G_USEC_PER_SEC;
+
+void on_close_request_delivered(GObject* view, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value) g_object_unref(value);
+  const bool gone = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (!gone) static_cast<PageWindow*>(data)->close_unanswered_since = 0;
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, PageWindow* self) {
   self->shell.window_event(*self, WindowEventKind::CloseRequested);
-  // The page decides once it listens; a page that cannot answer never holds the window.
-  const auto it = self->listening.find(std::string(kCloseRequested));
-  if (self->web_process_dead || it == self->listening.end()) return FALSE;
-  self->send(kCloseRequested, nullptr);
+  // The page decides once it listens; a page that cannot answer (its web process died, or an
+  // earlier request has not reached it for a while) never holds the window.
+  const bool listening = self->listening.count(std::string(kCloseRequested)) > 0;
+  const gint64 now = g_get_monotonic_time();
+  const bool frozen =
+      self->close_unanswered_since != 0 && now - self->close_unanswered_since >= kFrozenAfterUs;
+  if (!listening || self->web_process_dead || frozen ||
+      !webkit_web_view_get_is_web_process_responsive(self->view)) {
+    return FALSE;
+  }
+  if (self->close_unanswered_since == 0) self->close_unanswered_since = now;
+  self->send(kCloseRequested, nullptr, on_close_request_delivered);
   return TRUE;
 }
 
@@ -58,10 +80,46 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri && within_page_origin(uri)) return FALSE;
+    // A reload or a step back would start the page anew and drop its unsaved documents.
+    const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+    const bool restarts =
+        kind == WEBKIT_NAVIGATION_TYPE_RELOAD || kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD;
+    if (uri && within_page_origin(uri) && !restarts) return FALSE;
   }
   webkit_policy_decision_ignore(decision);  // other places and new windows are refused
   return TRUE;
+}
+
+// The web view's own menu keeps its editing entries; those that would navigate, open
+// windows or download go.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                         PageWindow*) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* at = items; at; at = at->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(at->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK:
+        webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        break;
+    }
+  }
+  g_list_free(items);
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu at all
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, PageWindow*) {
@@ -121,6 +179,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   gtk_window_set_default_size(window, settings.width, settings.height);
   set_icon(window, settings.icon_png);
 
+  alive = g_cancellable_new();
   manager = webkit_user_content_manager_new();
   WebKitUserScript* script = webkit_user_script_new(
       document_start_script(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -143,6 +202,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus), this);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data), this);
@@ -154,19 +214,39 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   gtk_widget_show_all(GTK_WIDGET(window));
 }
 
-PageWindow::~PageWindow() {
-  g_signal_handlers_disconnect_by_data(manager, this);
-  g_object_unref(manager);
+void PageWindow::set_menu_bar(GtkWidget* bar) {
+  if (bar == menu_bar_) return;
+  if (menu_bar_) gtk_container_remove(GTK_CONTAINER(content), menu_bar_);
+  menu_bar_ = bar;
+  if (GtkWidget* parent = gtk_widget_get_parent(bar))
+    gtk_container_remove(GTK_CONTAINER(parent), bar);
+  gtk_box_pack_start(content, bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(bar);
 }
 
-void PageWindow::send(std::string_view event, const Json& payload) {
+MenuRegistry& PageWindow::menus() {
+  if (!menus_) menus_ = std::make_unique<MenuRegistry>(*this);
+  return *menus_;
+}
+
+PageWindow::~PageWindow() {
+  // The widgets outlive this record for a moment while GTK finishes destroying them.
+  g_signal_handlers_disconnect_by_data(window, this);
+  g_signal_handlers_disconnect_by_data(view, this);
+  g_signal_handlers_disconnect_by_data(manager, this);
+  g_object_unref(manager);
+  g_cancellable_cancel(alive);
+  g_object_unref(alive);
+}
+
+void PageWindow::send(std::string_view event, const Json& payload, GAsyncReadyCallback delivered) {
   const std::string script =
       "window.__keluEvents && window.__keluEvents.dispatchEvent("
       "new CustomEvent(" +
-      json::dump_compact(Json(std::string(event))) + ", { detail: " + json::dump_compact(payload) +
-      " }));";
+      page_text(Json(std::string(event))) + ", { detail: " + page_text(payload) + " }));";
   webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+                                      nullptr, nullptr, delivered ? alive : nullptr, delivered,
+                                      this);
 }
 
 void PageWindow::listen(const std::string& event, int change) {

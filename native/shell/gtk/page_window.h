@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 namespace kelu::shell::gtk {
 
 class GtkShell;
+class MenuRegistry;
 
 // Event names of the window notifications the page listens to.
 inline constexpr std::string_view kCloseRequested = "kelu:close-requested";
@@ -27,11 +29,16 @@ struct PageWindow {
   PageWindow& operator=(const PageWindow&) = delete;
 
   // Delivers an event to the page's listeners (the document-start script's entry point).
-  void send(std::string_view event, const Json& payload);
+  // delivered, when given, runs once the page has received it (or failed to).
+  void send(std::string_view event, const Json& payload, GAsyncReadyCallback delivered = nullptr);
   // The page listens to event (count > 0) or stopped listening.
   void listen(const std::string& event, int change);
   // Sets the window's theme; follow_system hands the choice back to the desktop's preference.
   void set_theme(Theme theme, bool follow_system = false);
+  // Shows bar above the page in place of the current menu bar.
+  void set_menu_bar(GtkWidget* bar);
+  // The menu objects of the page, made on first use.
+  MenuRegistry& menus();
 
   GtkShell& shell;
   const std::string label;
@@ -42,7 +49,14 @@ struct PageWindow {
   Theme theme;
   bool web_process_dead = false;
   bool awaiting_drop = false;
+  // When the page was last told of a close request that it has not received yet (0: none).
+  gint64 close_unanswered_since = 0;
+  GCancellable* alive = nullptr;  // cancelled when this record goes
   std::map<std::string, int> listening;
+
+ private:
+  GtkWidget* menu_bar_ = nullptr;
+  std::unique_ptr<MenuRegistry> menus_;
 };
 
 }  // namespace kelu::shell::gtk
