@@ -69,26 +69,30 @@ std::optional<bool> Args::required_bool(std::string_view key) {
   return value->get<bool>();
 }
 
-std::optional<std::optional<std::string>> Args::optional_string(std::string_view key) {
-  if (failed()) return std::nullopt;
+bool Args::optional_string(std::string_view key, std::optional<std::string>& out) {
+  out.reset();
+  if (failed()) return false;
   const Json* value = lookup(key);
-  if (!value || value->is_null()) return std::optional<std::string>{};
+  if (!value || value->is_null()) return true;
   if (!value->is_string()) {
     wrong_type(key, *value, "a string");
-    return std::nullopt;
+    return false;
   }
-  return std::optional<std::string>{value->get<std::string>()};
+  out = value->get<std::string>();
+  return true;
 }
 
-std::optional<std::optional<bool>> Args::optional_bool(std::string_view key) {
-  if (failed()) return std::nullopt;
+bool Args::optional_bool(std::string_view key, std::optional<bool>& out) {
+  out.reset();
+  if (failed()) return false;
   const Json* value = lookup(key);
-  if (!value || value->is_null()) return std::optional<bool>{};
+  if (!value || value->is_null()) return true;
   if (!value->is_boolean()) {
     wrong_type(key, *value, "a boolean");
-    return std::nullopt;
+    return false;
   }
-  return std::optional<bool>{value->get<bool>()};
+  out = value->get<bool>();
+  return true;
 }
 
 }  // namespace kelu::json

@@ -22,9 +22,9 @@ class Args {
 
   std::optional<std::string> required_string(std::string_view key);
   std::optional<bool> required_bool(std::string_view key);
-  // Absent and null both give an engaged outer optional holding nothing.
-  std::optional<std::optional<std::string>> optional_string(std::string_view key);
-  std::optional<std::optional<bool>> optional_bool(std::string_view key);
+  // Optional keys: absent and null both leave `out` empty. False when decoding failed.
+  bool optional_string(std::string_view key, std::optional<std::string>& out);
+  bool optional_bool(std::string_view key, std::optional<bool>& out);
 
   // The raw value of a required key, for types a caller decodes itself; nothing when absent.
   const Json* required(std::string_view key);

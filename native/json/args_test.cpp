@@ -33,17 +33,27 @@ TEST(Args, FirstFailureWinsAndStopsDecoding) {
 }
 
 TEST(Args, WrongTypesAndOptionalKeys) {
-  auto object = *parse(R"({"text":"x","international":null,"encoding":null,"force":"yes"})");
+  auto object = *parse(R"({"text":"x","international":true,"encoding":null,"force":"yes"})");
   Args args("c", object);
   EXPECT_EQ(args.required_string("text"), "x");
-  auto encoding = args.optional_string("encoding");
-  ASSERT_TRUE(encoding);
-  EXPECT_FALSE(*encoding);
-  auto missing = args.optional_bool("missing");
-  ASSERT_TRUE(missing);
-  EXPECT_FALSE(*missing);
-  EXPECT_FALSE(args.required_bool("international"));
+  std::optional<std::string> encoding = "stale";
+  EXPECT_TRUE(args.optional_string("encoding", encoding));
+  EXPECT_FALSE(encoding);
+  std::optional<bool> missing;
+  EXPECT_TRUE(args.optional_bool("missing", missing));
+  EXPECT_FALSE(missing);
+  std::optional<bool> force;
+  EXPECT_FALSE(args.optional_bool("force", force));
   EXPECT_EQ(args.error(),
+            "invalid args `force` for command `c`: invalid type: string \"yes\", "
+            "expected a boolean");
+  // After a failure every later key answers nothing and the first rejection stays.
+  EXPECT_FALSE(args.required_bool("international"));
+  EXPECT_NE(args.error().find("`force`"), std::string::npos);
+  auto null_object = *parse(R"({"international":null})");
+  Args null_args("c", null_object);
+  EXPECT_FALSE(null_args.required_bool("international"));
+  EXPECT_EQ(null_args.error(),
             "invalid args `international` for command `c`: invalid type: null, "
             "expected a boolean");
   // An argument that is not an object lacks every key.

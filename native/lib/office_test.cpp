@@ -1,0 +1,88 @@
+#include "lib/office.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace kelu::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary folder with a fake office executable that records its arguments.
+class OfficeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kelu-office-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+    saved_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    unsetenv("KELU_OFFICE_EXE");
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("KELU_OFFICE_EXE");
+    fs::remove_all(dir_);
+  }
+  fs::path fake_office(const fs::path& at) {
+    std::ofstream(at) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (dir_ / "args.part").string()
+                      << "\"\nmv \"" << (dir_ / "args.part").string() << "\" \""
+                      << (dir_ / "args").string() << "\"\n";
+    fs::permissions(at, fs::perms::owner_all);
+    return at;
+  }
+  fs::path dir_;
+  std::string saved_path_;
+};
+
+TEST_F(OfficeTest, ChosenExecutableAloneDecides) {
+  fs::path office = fake_office(dir_ / "office");
+  fake_office(dir_ / "bin" / "KeluOffice.exe");
+  setenv("PATH", (dir_ / "bin").c_str(), 1);
+  setenv("KELU_OFFICE_EXE", office.c_str(), 1);
+  EXPECT_EQ(find_office_exe(), office.string());
+  for (const std::string& wrong : {std::string(), dir_.string(), (dir_ / "missing").string()}) {
+    setenv("KELU_OFFICE_EXE", wrong.c_str(), 1);
+    EXPECT_EQ(find_office_exe(), std::nullopt) << wrong;
+    EXPECT_EQ(open_in_writer("x.txt"), "KeluOffice n'est pas installé.");
+  }
+}
+
+TEST_F(OfficeTest, SearchesPathInOrderSkippingFoldersAndRelativeEntries) {
+  fs::create_directories(dir_ / "first" / "KeluOffice.exe");  // a folder is passed over
+  fs::create_directories(dir_ / "second");
+  fs::path lower = fake_office(dir_ / "second" / "keluoffice.exe");
+  fake_office(dir_ / "second" / "keluoffice");  // the lookup's last name comes after it
+  std::string path = "bin:" + (dir_ / "first").string() + ":" + (dir_ / "second").string();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(find_office_exe(), lower.string());
+}
+
+TEST_F(OfficeTest, StartsTheWordProcessorWithThePathAsOneArgument) {
+  fs::path office = fake_office(dir_ / "office");
+  setenv("KELU_OFFICE_EXE", office.c_str(), 1);
+  EXPECT_EQ(open_in_writer("mon dossier/notes.txt"), std::nullopt);
+  for (int i = 0; i < 500 && !fs::exists(dir_ / "args"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(dir_ / "args");
+  std::string args((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(args, "--app\nwriter\nmon dossier/notes.txt\n");
+}
+
+TEST_F(OfficeTest, FailedStartIsReported) {
+  fs::path office = dir_ / "not-executable";
+  std::ofstream(office) << "data";
+  fs::permissions(office, fs::perms::owner_read | fs::perms::owner_write);
+  setenv("KELU_OFFICE_EXE", office.c_str(), 1);
+  EXPECT_EQ(open_in_writer("a"),
+            "Lancement d'KeluWriter impossible : Permission denied (os error 13)");
+}
+
+}  // namespace
+}  // namespace kelu::app

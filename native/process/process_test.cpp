@@ -1,0 +1,61 @@
+#include "process/process.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace kelu::process {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OsErrorText, NamesTheMessageAndTheNumber) {
+  EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
+  EXPECT_EQ(os_error_text(ENOSPC), "No space left on device (os error 28)");
+}
+
+// Waits until `path` exists, at most a few seconds.
+bool appears(const fs::path& path) {
+  for (int i = 0; i < 500 && !fs::exists(path); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return fs::exists(path);
+}
+
+TEST(SpawnDetached, PassesArgumentsWholeWithStdinFromNull) {
+  fs::path dir = fs::temp_directory_path() / ("kelu-spawn-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path out = dir / "out";
+  // The child writes its arguments, one per line, then what it read from standard input.
+  std::string script = "printf '%s\\n' \"$@\" > '" + out.string() + ".part'; cat >> '" +
+                       out.string() + ".part'; mv '" + out.string() + ".part' '" +
+                       out.string() + "'";
+  ASSERT_FALSE(spawn_detached("/bin/sh", {"-c", script, "sh", "--app", "a path with spaces"}));
+  ASSERT_TRUE(appears(out));
+  std::ifstream in(out);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "--app\na path with spaces\n");
+  fs::remove_all(dir);
+}
+
+TEST(SpawnDetached, FailedStartGivesTheSystemText) {
+  EXPECT_EQ(spawn_detached("/nonexistent/program", {}), "No such file or directory (os error 2)");
+}
+
+TEST(SpawnDetached, LeavesNoZombie) {
+  ASSERT_FALSE(spawn_detached("/bin/true", {}));
+  // The reaper collects the child; then this process has no child left to wait for.
+  bool reaped = false;
+  for (int i = 0; i < 500 && !reaped; ++i) {
+    reaped = waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(reaped);
+}
+
+}  // namespace
+}  // namespace kelu::process
