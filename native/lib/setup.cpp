@@ -1,0 +1,62 @@
+#include "lib/setup.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "lib/folders.h"
+#include "lib/instance_file.h"
+#include "lib/loopback.h"
+#include "lib/notice.h"
+#include "lib/single_instance.h"
+#include "lib/token.h"
+#include "lib/windows.h"
+
+namespace kelu::app {
+namespace {
+
+// Listens, writes "instance.json" and starts the listener thread. Answers the error text of
+// the first step that failed.
+std::optional<std::string> start_single_instance(shell::Shell& shell, AppState& state) {
+  std::string error;
+  std::optional<Socket> listener = listen_loopback(&error);
+  if (!listener) return error;
+  std::optional<std::uint16_t> port = local_port(*listener, &error);
+  if (!port) return error;
+  std::optional<std::string> token = make_token(&error);
+  if (!token) return error;
+  if (auto failed = create_private_folder(state.data_dir())) return failed;
+  if (auto failed = write_instance_file(state.data_dir(), Endpoint{*port, *token})) return failed;
+  try {
+    std::thread(instance_listener, std::move(*listener), std::move(*token), std::ref(shell),
+                std::ref(state))
+        .detach();
+  } catch (const std::system_error& refused) {
+    // The listener is closed with the unstarted thread: launches that read the file are
+    // refused at once and run on their own.
+    return std::string(refused.what());
+  }
+  state.set_instance_port(*port);
+  return std::nullopt;
+}
+
+}  // namespace
+
+shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
+  if (auto failed = start_single_instance(shell, state))
+    report_problem("instance unique indisponible (" + *failed + ")");
+  return open_main_window(shell, state, std::move(files));
+}
+
+void on_run_event(AppState& state, shell::RunEvent event) {
+  if (event != shell::RunEvent::Exit) return;
+  std::optional<std::uint16_t> port = state.instance_port();
+  if (!port) return;
+  std::optional<Endpoint> written = read_instance_file(state.data_dir());
+  // A later instance that could not reach us has written its own endpoint: leave it.
+  if (!written || written->port != *port) return;
+  std::error_code ignored;
+  std::filesystem::remove(instance_file_path(state.data_dir()), ignored);
+}
+
+}  // namespace kelu::app

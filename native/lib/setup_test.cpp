@@ -1,0 +1,146 @@
+#include "lib/setup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "lib/hand_over.h"
+#include "lib/instance_file.h"
+#include "lib/test/fake_shell.h"
+#include "lib/test/temp_folder.h"
+
+namespace kelu::app {
+namespace {
+
+using Labels = std::vector<std::string>;
+
+mode_t permissions(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// The listener thread setup starts lives as long as the process, so what it uses must too.
+struct Instance {
+  explicit Instance(std::filesystem::path data_dir) : state(std::move(data_dir)) {}
+  AppState state;
+  test_support::FakeShell shell;
+};
+Instance& lasting_instance(const std::filesystem::path& data_dir) {
+  return *new Instance(data_dir);
+}
+
+TEST(Setup, ListensWritesAPrivateEndpointAndOpensTheFirstWindow) {
+  test_support::TempFolder folder;
+  std::filesystem::path data_dir = folder.path() / "Roaming" / "ca.tarvine.text";
+  Instance& instance = lasting_instance(data_dir);
+
+  ASSERT_TRUE(setup_app(instance.shell, instance.state, {"/a"}).ok());
+
+  EXPECT_EQ(permissions(folder.path() / "Roaming"), 0700u);
+  EXPECT_EQ(permissions(data_dir), 0700u);
+  EXPECT_EQ(permissions(instance_file_path(data_dir)), 0600u);
+  std::optional<Endpoint> endpoint = read_instance_file(data_dir);
+  ASSERT_TRUE(endpoint.has_value());
+  EXPECT_EQ(instance.state.instance_port(), endpoint->port);
+  EXPECT_EQ(endpoint->token.size(), 64u);
+  EXPECT_EQ(instance.shell.windows(), Labels{"main"});
+  EXPECT_EQ(instance.state.take_launches("main"), Labels{"/a"});
+
+  // A later launch reaches the listener thread.
+  EXPECT_TRUE(hand_over(data_dir, {{"/b"}, false}));
+  EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
+}
+
+TEST(Setup, AnOlderEndpointFileBecomesPrivateAndAnExistingFolderKeepsItsMode) {
+  test_support::TempFolder folder;
+  std::filesystem::path data_dir = folder.path() / "data";
+  std::filesystem::create_directory(data_dir);
+  ::chmod(data_dir.c_str(), 0755);
+  std::ofstream(instance_file_path(data_dir)) << R"({"port":1,"token":"old"})";
+  ::chmod(instance_file_path(data_dir).c_str(), 0644);
+  Instance& instance = lasting_instance(data_dir);
+
+  ASSERT_TRUE(setup_app(instance.shell, instance.state, {}).ok());
+  EXPECT_EQ(permissions(data_dir), 0755u);
+  EXPECT_EQ(permissions(instance_file_path(data_dir)), 0600u);
+  EXPECT_EQ(read_instance_file(data_dir)->port, instance.state.instance_port());
+}
+
+TEST(Setup, WithoutADataFolderTheProgramGoesOnWithoutHandOver) {
+  test_support::TempFolder folder;
+  std::ofstream(folder.path() / "file") << "x";
+  std::filesystem::path data_dir = folder.path() / "file";
+  AppState state(data_dir);
+  test_support::FakeShell shell;
+
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(setup_app(shell, state, {}).ok());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "KeluText : instance unique indisponible (File exists)\n");
+  EXPECT_FALSE(state.instance_port().has_value());
+  EXPECT_EQ(shell.windows(), Labels{"main"});
+}
+
+TEST(Setup, AnUnwritableEndpointFileIsToldWithItsFullPath) {
+  test_support::TempFolder folder;
+  std::filesystem::create_directory(instance_file_path(folder.path()));
+  AppState state(folder.path());
+  test_support::FakeShell shell;
+
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(setup_app(shell, state, {}).ok());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "KeluText : instance unique indisponible (" +
+                instance_file_path(folder.path()).string() + " : Is a directory)\n");
+  EXPECT_FALSE(state.instance_port().has_value());
+}
+
+TEST(Setup, FailsWhenTheFirstWindowCannotOpen) {
+  test_support::TempFolder folder;
+  Instance& instance = lasting_instance(folder.path());
+  instance.shell.fail_next_build("pas d'affichage");
+  EXPECT_EQ(setup_app(instance.shell, instance.state, {}).error, "pas d'affichage");
+}
+
+class ExitCleanUp : public ::testing::Test {
+ protected:
+  ExitCleanUp() : state_(folder_.path()) {}
+
+  bool file_left() { return std::filesystem::exists(instance_file_path(folder_.path())); }
+  void write(const std::string& text) { std::ofstream(instance_file_path(folder_.path())) << text; }
+
+  test_support::TempFolder folder_;
+  AppState state_;
+};
+
+TEST_F(ExitCleanUp, DeletesOnlyAFileThatNamesOurPort) {
+  state_.set_instance_port(4000);
+  write(R"({"port":4001,"token":"newer instance"})");
+  on_run_event(state_, shell::RunEvent::Exit);
+  EXPECT_TRUE(file_left());
+
+  write(R"({"port":4000,"token":"any"})");
+  on_run_event(state_, shell::RunEvent::Ready);
+  EXPECT_TRUE(file_left());
+  on_run_event(state_, shell::RunEvent::Exit);
+  EXPECT_FALSE(file_left());
+
+  on_run_event(state_, shell::RunEvent::Exit);  // nothing left to delete: silent
+  EXPECT_FALSE(file_left());
+}
+
+TEST_F(ExitCleanUp, LeavesTheFileWithoutAPortOrAReadableRecord) {
+  write(R"({"port":0,"token":"t"})");
+  on_run_event(state_, shell::RunEvent::Exit);  // we never listened
+  EXPECT_TRUE(file_left());
+
+  state_.set_instance_port(4000);
+  write(R"({"port":4000,"port":4000,"token":"t"})");
+  on_run_event(state_, shell::RunEvent::Exit);
+  EXPECT_TRUE(file_left());
+}
+
+}  // namespace
+}  // namespace kelu::app
