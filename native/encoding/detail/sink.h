@@ -1,0 +1,81 @@
+#pragma once
+
+// Output of the hot codec loops: bytes are stored into a small buffer that stays in the
+// first-level cache and reach the string a block at a time, so a loop writes with plain stores
+// and the string never zero-fills or grows by single characters. Reserve the string's final
+// size first when it is known.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelu::encoding::detail {
+
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { flush(); }
+
+  // Room for at least n more bytes (n at most max_room) at the returned cursor; the bytes
+  // count once commit(k) says how many of them were written.
+  static constexpr std::size_t max_room = 64;
+  char* room(std::size_t n) {
+    if (used_ + n > sizeof(buffer_)) flush();
+    return buffer_ + used_;
+  }
+  void commit(std::size_t k) { used_ += k; }
+
+  void put_byte(unsigned char byte) {
+    *room(1) = static_cast<char>(byte);
+    commit(1);
+  }
+
+  // One scalar value as UTF-8.
+  void put(char32_t cp) {
+    char* d = room(4);
+    if (cp < 0x80) {
+      d[0] = static_cast<char>(cp);
+      commit(1);
+    } else if (cp < 0x800) {
+      d[0] = static_cast<char>(0xC0 | (cp >> 6));
+      d[1] = static_cast<char>(0x80 | (cp & 0x3F));
+      commit(2);
+    } else if (cp < 0x10000) {
+      d[0] = static_cast<char>(0xE0 | (cp >> 12));
+      d[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      d[2] = static_cast<char>(0x80 | (cp & 0x3F));
+      commit(3);
+    } else {
+      d[0] = static_cast<char>(0xF0 | (cp >> 18));
+      d[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      d[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      d[3] = static_cast<char>(0x80 | (cp & 0x3F));
+      commit(4);
+    }
+  }
+
+  // A long run goes to the string directly.
+  void append(std::string_view bytes) {
+    if (bytes.size() <= sizeof(buffer_) - used_) {
+      bytes.copy(buffer_ + used_, bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    flush();
+    out_.append(bytes);
+  }
+
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  std::size_t used_ = 0;
+  char buffer_[16384];
+};
+
+}  // namespace kelu::encoding::detail

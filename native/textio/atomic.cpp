@@ -1,0 +1,125 @@
+#include "textio/atomic.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "encoding/encoding.h"
+#include "textio/file_io.h"
+#include "textio/in_place.h"
+#include "textio/utf8.h"
+
+namespace kelu::textio {
+
+namespace {
+
+constexpr int temporary_names = 100;
+
+std::string canonical_or_given(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+struct FolderAndName {
+  std::string folder;
+  std::optional<std::string> name;
+};
+
+// The target's parent folder ("." when it has none) and its last component, if it has one.
+FolderAndName split(std::string_view target) {
+  while (target.size() > 1 && target.ends_with('/')) target.remove_suffix(1);
+  std::size_t slash = target.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  std::string_view folder =
+      slash == std::string_view::npos ? std::string_view{} : target.substr(0, slash);
+  FolderAndName out;
+  out.folder = folder.empty() ? (slash == 0 ? "/" : ".") : std::string(folder);
+  if (!name.empty() && name != "." && name != "..") out.name = std::string(name);
+  return out;
+}
+
+std::string temporary_path(const FolderAndName& where, int n) {
+  const std::string& name = *where.name;
+  std::string shown = is_valid_utf8(name)
+                          ? name
+                          : encoding::decode(encoding::Encoding::utf8, name).text;
+  std::string file = "." + shown + ".kelutext-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(n) + ".tmp";
+  return where.folder == "/" ? "/" + file : where.folder + "/" + file;
+}
+
+// The replacement gets the target's owner where the process may set it, then its mode, so a
+// save never changes who may read the file.
+int copy_owner_and_mode(int fd, const struct stat& target) {
+  struct stat own {};
+  if (::fstat(fd, &own) == 0 && (own.st_uid != target.st_uid || own.st_gid != target.st_gid)) {
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+  }
+  return ::fchmod(fd, target.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// After the rename the folder's entry must reach the disk too, or a power cut could bring back
+// the old file (or none). A folder that cannot be opened or flushed (EINVAL: not supported)
+// is taken as it is.
+int flush_folder(const std::string& folder) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return 0;
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary,
+                                       const std::string& target, const std::string& folder,
+                                       const struct stat* state, std::string_view bytes) {
+  int error = write_all(fd.get(), bytes);
+  if (error == 0 && state != nullptr) error = copy_owner_and_mode(fd.get(), *state);
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0) error = fd.close();
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    fd.close();
+    ::unlink(temporary.c_str());
+    return io_error_from_errno(error);
+  }
+  if (int flushed = flush_folder(folder); flushed != 0) return io_error_from_errno(flushed);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes) {
+  if (has_nul(path)) return nul_in_path_error();
+  const std::string target = canonical_or_given(std::string(path));
+
+  struct stat state {};
+  const bool present = ::stat(target.c_str(), &state) == 0;
+  if (present && S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
+  if (present) {
+    UniqueFd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!probe.valid()) return io_error_from_errno(errno);
+  }
+
+  const FolderAndName where = split(target);
+  if (where.name) {
+    for (int n = 0; n < temporary_names; ++n) {
+      std::string temporary = temporary_path(where, n);
+      UniqueFd fd(
+          ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+      if (fd.valid())
+        return replace_through(std::move(fd), temporary, target, where.folder,
+                               present ? &state : nullptr, bytes);
+      if (errno != EEXIST) break;
+    }
+  }
+  return write_in_place(target, present ? &state : nullptr, bytes);
+}
+
+}  // namespace kelu::textio

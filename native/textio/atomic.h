@@ -1,0 +1,19 @@
+#pragma once
+
+// Replacing a file's whole content so that a reader, or a crash, finds the old content or the
+// new one, never a mix.
+
+#include <optional>
+#include <string_view>
+
+#include "textio/io_error.h"
+
+namespace kelu::textio {
+
+// Writes the bytes to a new temporary file beside the target (links resolved), flushes it,
+// gives it the target's mode and owner, renames it over the target and flushes the folder.
+// When no temporary file can be made there, writes the target in place, its old content kept
+// aside until the new one is safely written. Nothing on success, else the failure.
+std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes);
+
+}  // namespace kelu::textio

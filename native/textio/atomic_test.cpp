@@ -1,0 +1,167 @@
+#include "textio/atomic.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "textio/test_files.h"
+
+namespace kelu::textio {
+namespace {
+
+using testing::exists;
+using testing::list_folder;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+std::string temporary_name(const std::string& name, int n, pid_t pid = ::getpid()) {
+  return "." + name + ".kelutext-" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(AtomicWrite, ReplacesKeepingTheModeAndLeavingNoTemporaryFile) {
+  TempDir dir;
+  std::string path = dir.file("notes.txt");
+  write_file(path, "old content");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  EXPECT_FALSE(atomic_write(path, "new"));
+  EXPECT_EQ(read_file(path), "new");
+  EXPECT_EQ(mode_of(path), 0640u);
+  EXPECT_EQ(list_folder(dir.path()), "notes.txt");
+}
+
+TEST(AtomicWrite, CreatesNewFilesAndEmptyOnes) {
+  TempDir dir;
+  EXPECT_FALSE(atomic_write(dir.file("new.txt"), "abc"));
+  EXPECT_EQ(read_file(dir.file("new.txt")), "abc");
+  EXPECT_FALSE(atomic_write(dir.file("new.txt"), ""));
+  EXPECT_EQ(read_file(dir.file("new.txt")), "");
+  EXPECT_EQ(list_folder(dir.path()), "new.txt");
+}
+
+TEST(AtomicWrite, ReplacesTheFileAtTheEndOfASymbolicLink) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+  write_file(dir.file("real/target.txt"), "old");
+  ASSERT_EQ(::symlink("real/target.txt", dir.file("link").c_str()), 0);
+  ASSERT_EQ(::symlink("link", dir.file("link2").c_str()), 0);
+  EXPECT_FALSE(atomic_write(dir.file("link2"), "new"));
+  EXPECT_EQ(read_file(dir.file("real/target.txt")), "new");
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.file("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::lstat(dir.file("link2").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(list_folder(dir.file("real")), "target.txt");
+}
+
+TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken) {
+  TempDir dir;
+  std::string path = dir.file("notes.txt");
+  write_file(path, "old");
+  // Files left by a writer that died are skipped, never reused.
+  for (int n = 0; n < 5; ++n) write_file(dir.file(temporary_name("notes.txt", n)), "left");
+  EXPECT_FALSE(atomic_write(path, "five"));
+  EXPECT_EQ(read_file(path), "five");
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(read_file(dir.file(temporary_name("notes.txt", n))), "left");
+  EXPECT_FALSE(exists(dir.file(temporary_name("notes.txt", 5))));
+
+  for (int n = 5; n < 100; ++n) write_file(dir.file(temporary_name("notes.txt", n)), "left");
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_FALSE(atomic_write(path, "in place"));
+  EXPECT_EQ(read_file(path), "in place");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written in place
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+}
+
+TEST(AtomicWrite, FolderTargetFailsBeforeWritingAnything) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+  auto failure = atomic_write(dir.file("sub"), "x");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->kind, IoErrorKind::other);
+  EXPECT_EQ(failure->text, "c'est un dossier");
+  EXPECT_EQ(list_folder(dir.path()), "sub");
+}
+
+TEST(AtomicWrite, MissingFolderIsNotFound) {
+  TempDir dir;
+  auto failure = atomic_write(dir.file("none/a.txt"), "x");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->kind, IoErrorKind::not_found);
+  EXPECT_EQ(failure->text, "No such file or directory (os error 2)");
+}
+
+TEST(AtomicWrite, RelativePathInTheCurrentFolder) {
+  TempDir dir;
+  char* previous = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  auto failure = atomic_write("fresh.txt", "abc");
+  ASSERT_EQ(::chdir(previous), 0);
+  std::free(previous);
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(read_file(dir.file("fresh.txt")), "abc");
+  EXPECT_EQ(list_folder(dir.path()), "fresh.txt");
+}
+
+// Runs `body` in a child process and answers its exit status.
+template <class Body>
+int in_child(Body body) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(AtomicWrite, InPlaceWriteThatFailsPartWayPutsTheOldContentBack) {
+  TempDir dir;
+  TempDir backups;
+  std::string path = dir.file("notes.txt");
+  const std::string old_content(1000, 'o');
+  write_file(path, old_content);
+  // A file-size limit makes the write fail after 4,096 bytes, as a full disk would; every
+  // temporary name of the child is taken so that it writes in place.
+  int status = in_child([&] {
+    for (int n = 0; n < 100; ++n)
+      write_file(dir.file(temporary_name("notes.txt", n, ::getpid())), "");
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::setenv("TMPDIR", backups.path().c_str(), 1);
+    auto failure = atomic_write(path, std::string(10000, 'n'));
+    if (!failure) return 1;
+    return failure->text == "File too large (os error 27)" ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file(path), old_content);
+  EXPECT_EQ(list_folder(backups.path()), "");
+}
+
+TEST(AtomicWrite, NulInPathIsRefusedBeforeAnySystemCall) {
+  TempDir dir;
+  write_file(dir.file("a"), "old");
+  auto failure = atomic_write(dir.file("a") + std::string(1, '\0') + "b", "new");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->kind, IoErrorKind::other);
+  EXPECT_EQ(read_file(dir.file("a")), "old");
+  EXPECT_EQ(list_folder(dir.path()), "a");
+}
+
+}  // namespace
+}  // namespace kelu::textio

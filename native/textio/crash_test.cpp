@@ -1,0 +1,83 @@
+// A writer killed at any moment of a save must leave the old file or the new one, whole.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "textio/test_files.h"
+#include "textio/write.h"
+
+namespace kelu::textio {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+std::string lines(std::string_view line, std::size_t bytes) {
+  std::string out;
+  out.reserve(bytes + line.size());
+  while (out.size() < bytes) out += line;
+  return out;
+}
+
+pid_t start_save(const std::string& path, const std::string& text) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    auto result = write_text_file(path, text, "UTF-8", false, Eol::lf);
+    ::_exit(std::holds_alternative<FileStat>(result) ? 0 : 1);
+  }
+  return pid;
+}
+
+void remove_temporary_files(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".big.txt.kelutext-"))
+      std::filesystem::remove(entry.path());
+  }
+}
+
+TEST(CrashDuringWrite, TargetHoldsTheOldOrTheNewContentNeverAMix) {
+  TempDir dir;
+  const std::string path = dir.file("big.txt");
+  // Different sizes, so that a torn or truncated file cannot pass for either.
+  const std::string first = lines("ancien contenu du fichier\n", 12 << 20);
+  const std::string second = lines("nouveau texte, écrit à la place\n", 16 << 20);
+  write_file(path, first);
+
+  // One undisturbed save tells how long a save lasts; kills then land anywhere within it.
+  auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(start_save(path, second), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto save_time = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(read_file(path), second);
+
+  const auto seed = static_cast<unsigned>(std::random_device{}());
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long long> delay(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(save_time).count() * 13 / 10);
+  bool holds_second = true;
+  int killed = 0;
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = start_save(path, holds_second ? first : second);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    killed += ::kill(pid, SIGKILL) == 0;
+    ::waitpid(pid, &status, 0);
+    std::string content = read_file(path);
+    ASSERT_TRUE(content == first || content == second)
+        << "round " << round << " (seed " << seed << "): " << content.size() << " bytes";
+    holds_second = content == second;
+    remove_temporary_files(dir.path());
+  }
+  RecordProperty("kills", killed);
+}
+
+}  // namespace
+}  // namespace kelu::textio

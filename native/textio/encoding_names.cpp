@@ -1,0 +1,94 @@
+#include "textio/encoding_names.h"
+
+#include <array>
+#include <string>
+
+namespace kelu::textio {
+
+namespace {
+
+// The UTF-8 spellings of the characters with the Unicode White_Space property.
+constexpr std::array<std::string_view, 25> white_space = {
+    "\t",           "\n",           "\v",           "\f",           "\r",
+    " ",            "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80",
+    "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+};
+
+std::string_view trim_white_space(std::string_view name) {
+  for (bool trimmed = true; trimmed && !name.empty();) {
+    trimmed = false;
+    for (auto space : white_space) {
+      if (name.starts_with(space)) {
+        name.remove_prefix(space.size());
+        trimmed = true;
+      }
+      if (name.ends_with(space)) {
+        name.remove_suffix(space.size());
+        trimmed = true;
+      }
+    }
+  }
+  return name;
+}
+
+std::optional<EncodingKind> quick_match(std::string_view trimmed) {
+  std::string normalised(trimmed);
+  for (char& c : normalised) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_') c = '-';
+  }
+  if (normalised == "utf8" || normalised == "utf-8") return EncodingKind{EncodingKind::Utf8};
+  if (normalised == "utf-16" || normalised == "utf-16le")
+    return EncodingKind{EncodingKind::Utf16Le};
+  if (normalised == "utf-16be") return EncodingKind{EncodingKind::Utf16Be};
+  if (normalised == "latin1" || normalised == "latin-1" || normalised == "iso8859-1" ||
+      normalised == "iso-8859-1")
+    return EncodingKind{EncodingKind::Latin1};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<EncodingKind> parse_encoding_name(std::string_view name) {
+  std::string_view trimmed = trim_white_space(name);
+  if (auto kind = quick_match(trimmed)) return kind;
+  auto found = encoding::get_encoding(trimmed);
+  if (!found) return std::nullopt;
+  switch (*found) {
+    case encoding::Encoding::utf8:
+      return EncodingKind{EncodingKind::Utf8};
+    case encoding::Encoding::utf16le:
+      return EncodingKind{EncodingKind::Utf16Le};
+    case encoding::Encoding::utf16be:
+      return EncodingKind{EncodingKind::Utf16Be};
+    case encoding::Encoding::replacement:
+    case encoding::Encoding::x_user_defined:
+      return std::nullopt;
+    default:
+      return EncodingKind{EncodingKind::Other, *found};
+  }
+}
+
+std::string_view reported_name(const EncodingKind& kind) {
+  switch (kind.kind) {
+    case EncodingKind::Utf8:
+      return "UTF-8";
+    case EncodingKind::Utf16Le:
+      return "UTF-16LE";
+    case EncodingKind::Utf16Be:
+      return "UTF-16BE";
+    case EncodingKind::Latin1:
+      return "ISO-8859-1";
+    case EncodingKind::Other:
+      break;
+  }
+  return encoding::canonical_name(kind.other);
+}
+
+AppError unknown_encoding_error(std::string_view name) {
+  return {"encoding", "Encodage inconnu : " + std::string(name), {}, {}, {}};
+}
+
+}  // namespace kelu::textio

@@ -1,0 +1,68 @@
+#include "textio/file_io.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kelu::textio {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() { close(); }
+
+int UniqueFd::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+int UniqueFd::close() {
+  if (fd_ < 0) return 0;
+  int fd = release();
+  // Linux releases the descriptor even when close fails, so it is never retried.
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+int read_up_to(int fd, std::size_t expected, std::size_t limit, std::string& out) {
+  const std::size_t cap = limit + 1;
+  out.resize(std::min(expected, limit) + 1);
+  std::size_t total = 0;
+  for (;;) {
+    if (total == out.size()) {
+      if (total >= cap) break;
+      out.resize(std::min(cap, std::max<std::size_t>(total * 2, 65536)));
+    }
+    ssize_t got = ::read(fd, out.data() + total, out.size() - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      out.clear();
+      return error;
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  out.resize(total);
+  return 0;
+}
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+}  // namespace kelu::textio

@@ -1,0 +1,22 @@
+#pragma once
+
+// The fallback of atomic_write when no temporary file can be made beside the target.
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "textio/io_error.h"
+
+namespace kelu::textio {
+
+// Writes the target's content in place. An existing target (`state` set) keeps its old content
+// in a private copy in the system's folder for temporary files (TMPDIR, else /tmp) until the
+// new content is written and flushed; when the write fails part-way the old content is put
+// back. No copy can be made: the target is not touched and the copy's failure is returned.
+std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
+                                      std::string_view bytes);
+
+}  // namespace kelu::textio

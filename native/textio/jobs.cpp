@@ -1,0 +1,63 @@
+#include "textio/jobs.h"
+
+#include <memory>
+#include <utility>
+#include <variant>
+
+#include "encoding/encoding.h"
+#include "textio/read.h"
+#include "textio/utf8.h"
+#include "textio/write.h"
+
+namespace kelu::textio {
+
+namespace {
+
+// The JSON text is made on the pool too: a big text is never serialised on the main thread.
+template <class Value>
+FileCommandAnswer to_answer(std::variant<Value, AppError> result) {
+  if (auto* error = std::get_if<AppError>(&result)) return {false, json::dump_compact(to_json(*error))};
+  return {true, json::dump_compact(to_json(std::get<Value>(std::move(result))))};
+}
+
+void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
+           FileCommandDone done) {
+  runtime.spawn_blocking<FileCommandAnswer>(
+      std::move(job), [done = std::move(done)](runtime::JobResult<FileCommandAnswer> result) {
+        if (result.value) {
+          done(std::move(*result.value));
+        } else {
+          // The description quotes an exception's text, which need not be valid UTF-8.
+          std::string message = is_valid_utf8(result.failure)
+                                    ? std::move(result.failure)
+                                    : encoding::decode(encoding::Encoding::utf8, result.failure).text;
+          AppError failed{"io", std::move(message), {}, {}, {}};
+          done({false, json::dump_compact(to_json(failed))});
+        }
+      });
+}
+
+}  // namespace
+
+void read_text_job(runtime::Runtime& runtime, ReadTextArgs args, FileCommandDone done) {
+  spawn(
+      runtime,
+      [args = std::move(args)] {
+        return to_answer(read_text_file(args.path, args.encoding, args.force));
+      },
+      std::move(done));
+}
+
+void write_text_job(runtime::Runtime& runtime, WriteTextArgs args, FileCommandDone done) {
+  // The job runs once; its text moves into the writer rather than being copied.
+  auto shared = std::make_shared<WriteTextArgs>(std::move(args));
+  spawn(
+      runtime,
+      [shared] {
+        return to_answer(write_text_file(shared->path, std::move(shared->text), shared->encoding,
+                                         shared->bom, shared->eol));
+      },
+      std::move(done));
+}
+
+}  // namespace kelu::textio

@@ -1,0 +1,94 @@
+#include "textio/jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "textio/test_files.h"
+
+namespace kelu::textio {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// A stand-in main loop: completions queue up and run on the test thread.
+struct TestLoop {
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<std::function<void()>> tasks;
+  runtime::MainPoster poster() {
+    return [this](std::function<void()> task) {
+      std::lock_guard lock(mutex);
+      tasks.push_back(std::move(task));
+      ready.notify_one();
+    };
+  }
+  void run_one() {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(ready.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks.empty(); }));
+    auto task = std::move(tasks.front());
+    tasks.pop_front();
+    lock.unlock();
+    task();
+  }
+};
+
+TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
+  TestLoop loop;
+  runtime::Runtime runtime(2, loop.poster());
+  TempDir dir;
+  std::string path = dir.file("a.txt");
+  write_file(path, "un\r\ndeux");
+  std::vector<FileCommandAnswer> answers;
+  auto collect = [&](FileCommandAnswer answer) { answers.push_back(std::move(answer)); };
+
+  read_text_job(runtime, {path, std::nullopt, false}, collect);
+  loop.run_one();
+  read_text_job(runtime, {dir.file("none"), "utf-8", false}, collect);
+  loop.run_one();
+  write_text_job(runtime, {path, "trois\n", "windows-1252", true, Eol::crlf}, collect);
+  loop.run_one();
+  write_text_job(runtime, {path, "☃", "latin1", false, Eol::lf}, collect);
+  loop.run_one();
+
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_TRUE(answers[0].ok);
+  EXPECT_TRUE(answers[0].json.starts_with(
+      R"({"text":"un\ndeux","encoding":"UTF-8","bom":false,"eol":"crlf","mixed_eol":false,)"
+      R"("lossy":false,"stat":{"exists":true,"mtime":)"))
+      << answers[0].json;
+  EXPECT_TRUE(answers[0].json.ends_with(R"(,"size":8},"readonly":false})")) << answers[0].json;
+  EXPECT_FALSE(answers[1].ok);
+  EXPECT_EQ(answers[1].json, R"({"code":"notfound","message":"« )" + dir.file("none") +
+                                 R"( » : fichier introuvable"})");
+  EXPECT_TRUE(answers[2].ok);
+  EXPECT_TRUE(answers[2].json.starts_with(R"({"exists":true,"mtime":)")) << answers[2].json;
+  EXPECT_TRUE(answers[2].json.ends_with(R"(,"size":7})")) << answers[2].json;
+  EXPECT_FALSE(answers[3].ok);
+  EXPECT_EQ(answers[3].json,
+            R"({"code":"unmappable","message":"Le caractère « ☃ » (ligne 1) n'existe pas dans )"
+            R"(l'encodage latin1.","ch":"☃","line":1})");
+  EXPECT_EQ(read_file(path), "trois\r\n");
+}
+
+TEST(FileJobs, AFailedJobIsAnIoErrorWithTheRuntimesDescription) {
+  TestLoop loop;
+  runtime::Runtime runtime(1, loop.poster());
+  // A path that is not UTF-8 cannot come from a command, but it makes the job's JSON writer
+  // throw: the one failure a job can meet.
+  FileCommandAnswer answer;
+  read_text_job(runtime, {"/\xFF/none", std::nullopt, false},
+                [&](FileCommandAnswer a) { answer = std::move(a); });
+  loop.run_one();
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.json,
+            R"({"code":"io","message":"task 1 panicked with message \"[json.exception.type_error.316] )"
+            R"(invalid UTF-8 byte at index 4: 0xFF\""})");
+}
+
+}  // namespace
+}  // namespace kelu::textio

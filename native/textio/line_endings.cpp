@@ -1,0 +1,125 @@
+#include "textio/line_endings.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kelu::textio {
+
+namespace {
+
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// 0x80 in each byte of the word that equals `byte`, 0 elsewhere (exact: no false matches).
+std::uint64_t bytes_equal(std::uint64_t word, unsigned char byte) {
+  std::uint64_t x = word ^ (ones * byte);
+  std::uint64_t t = (x & low7) + low7;
+  return ~(t | x | low7);
+}
+
+unsigned byte_index(std::uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+  } else {
+    return static_cast<unsigned>(std::countl_zero(mask)) / 8;
+  }
+}
+
+std::uint64_t clear_first(std::uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return mask & (mask - 1);
+  } else {
+    return mask & ~(std::uint64_t{0x80} << (56 - 8 * byte_index(mask)));
+  }
+}
+
+}  // namespace
+
+LineEndingCounts count_line_endings(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t all_lf = 0;
+  LineEndingCounts counts;
+  auto count_cr = [&](std::size_t at) {
+    if (at + 1 < n && p[at + 1] == '\n') {
+      ++counts.crlf;
+    } else {
+      ++counts.cr;
+    }
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    all_lf += static_cast<std::uint64_t>(std::popcount(bytes_equal(word, '\n')));
+    for (std::uint64_t cr = bytes_equal(word, '\r'); cr != 0; cr = clear_first(cr))
+      count_cr(i + byte_index(cr));
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\n') ++all_lf;
+    if (p[i] == '\r') count_cr(i);
+  }
+  counts.lf = all_lf - counts.crlf;
+  return counts;
+}
+
+Eol dominant_eol(const LineEndingCounts& c) {
+  if (c.breaks() == 0) return Eol::crlf;
+  if (c.lf >= c.crlf && c.lf >= c.cr) return Eol::lf;
+  if (c.cr > c.crlf) return Eol::cr;
+  return Eol::crlf;
+}
+
+bool mixed_eol(const LineEndingCounts& c) {
+  return (c.lf > 0) + (c.crlf > 0) + (c.cr > 0) >= 2;
+}
+
+std::string normalize_to_lf(std::string text) {
+  char* data = text.data();
+  const std::size_t n = text.size();
+  auto* first = static_cast<char*>(std::memchr(data, '\r', n));
+  if (first == nullptr) return text;
+  std::size_t read = static_cast<std::size_t>(first - data);
+  std::size_t write = read;
+  while (read < n) {  // data[read] is a CR
+    data[write++] = '\n';
+    read += read + 1 < n && data[read + 1] == '\n' ? 2 : 1;
+    auto* next = static_cast<char*>(std::memchr(data + read, '\r', n - read));
+    std::size_t stop = next ? static_cast<std::size_t>(next - data) : n;
+    std::memmove(data + write, data + read, stop - read);
+    write += stop - read;
+    read = stop;
+  }
+  text.resize(write);
+  return text;
+}
+
+void append_with_eol(std::string_view lf_text, Eol eol, std::string& out) {
+  const std::size_t start = out.size();
+  if (eol != Eol::crlf) {
+    out.append(lf_text);
+    if (eol == Eol::cr) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                                     '\n', '\r');
+    return;
+  }
+  const std::size_t lfs = static_cast<std::size_t>(std::count(lf_text.begin(), lf_text.end(), '\n'));
+  out.resize(start + lf_text.size() + lfs);
+  char* dest = out.data() + start;
+  const char* src = lf_text.data();
+  const char* end = src + lf_text.size();
+  while (src < end) {
+    auto* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
+    const char* stop = lf ? lf : end;
+    std::memcpy(dest, src, static_cast<std::size_t>(stop - src));
+    dest += stop - src;
+    src = stop;
+    if (lf) {
+      *dest++ = '\r';
+      *dest++ = '\n';
+      ++src;
+    }
+  }
+}
+
+}  // namespace kelu::textio

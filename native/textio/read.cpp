@@ -1,0 +1,192 @@
+#include "textio/read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "encoding/encoding.h"
+#include "textio/decode.h"
+#include "textio/detect.h"
+#include "textio/file_io.h"
+#include "textio/io_error.h"
+#include "textio/line_endings.h"
+#include "textio/stat.h"
+#include "textio/utf8.h"
+
+namespace kelu::textio {
+
+namespace {
+
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16le_mark = "\xFF\xFE";
+constexpr std::string_view utf16be_mark = "\xFE\xFF";
+
+std::string_view own_mark(const EncodingKind& kind) {
+  switch (kind.kind) {
+    case EncodingKind::Utf8:
+      return utf8_mark;
+    case EncodingKind::Utf16Le:
+      return utf16le_mark;
+    case EncodingKind::Utf16Be:
+      return utf16be_mark;
+    default:
+      return {};
+  }
+}
+
+AppError folder_error(std::string_view path) {
+  return {"folder", guillemets(path) + " est un dossier.", {}, {}, {}};
+}
+
+AppError huge_error(std::string_view path, std::uint64_t size) {
+  return {"huge",
+          guillemets(path) + " est trop volumineux (" + std::to_string(mebibytes(size)) +
+              " Mo) pour KeluText.",
+          size,
+          {},
+          {}};
+}
+
+AppError large_error(std::string_view path, std::uint64_t size) {
+  return {"large",
+          guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+              " Mo : l'ouvrir peut être lent.",
+          size,
+          {},
+          {}};
+}
+
+AppError binary_error() {
+  return {"binary", "Ce fichier n'est pas un fichier texte (fichier binaire).", {}, {}, {}};
+}
+
+// Reads the whole file, at most `limit` + 1 bytes. O_NONBLOCK keeps the open of a FIFO from
+// waiting for a writer; reads then block as usual.
+int read_file(const std::string& path, std::uint64_t expected, std::uint64_t limit,
+              std::string& out) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return errno;
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return read_up_to(fd.get(), static_cast<std::size_t>(expected), static_cast<std::size_t>(limit),
+                    out);
+}
+
+// Whether the file can be opened for writing; it is neither created, truncated nor touched.
+bool writable(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  return fd.valid();
+}
+
+}  // namespace
+
+std::optional<DecodedText> decode_text(std::string bytes,
+                                       const std::optional<EncodingKind>& given) {
+  DecodedText out;
+  std::size_t skip = 0;
+  bool known_valid_utf8 = false;
+  std::string_view all = bytes;
+  if (given) {
+    out.kind = *given;
+    std::string_view mark = own_mark(out.kind);
+    if (!mark.empty() && all.starts_with(mark)) skip = mark.size();
+  } else if (all.starts_with(utf8_mark)) {
+    out.kind = {EncodingKind::Utf8};
+    skip = 3;
+  } else if (all.starts_with(utf16le_mark)) {
+    out.kind = {EncodingKind::Utf16Le};
+    skip = 2;
+  } else if (all.starts_with(utf16be_mark)) {
+    out.kind = {EncodingKind::Utf16Be};
+    skip = 2;
+  } else if (auto sniffed = all.size() >= 4 ? sniff_utf16(all) : std::nullopt) {
+    out.kind = *sniffed;
+  } else if (looks_binary(all)) {
+    return std::nullopt;
+  } else if (is_valid_utf8(all)) {
+    out.kind = {EncodingKind::Utf8};
+    known_valid_utf8 = true;
+  } else {
+    out.kind = {EncodingKind::Other, guess_legacy_encoding(all)};
+  }
+  out.bom = skip > 0;
+
+  std::string_view body = all.substr(skip);
+  switch (out.kind.kind) {
+    case EncodingKind::Utf8:
+      if (known_valid_utf8 || is_valid_utf8(body)) {
+        bytes.erase(0, skip);
+        out.text = std::move(bytes);
+      } else {
+        auto decoded = encoding::decode(encoding::Encoding::utf8, body);
+        out.text = std::move(decoded.text);
+        out.lossy = true;
+      }
+      break;
+    case EncodingKind::Utf16Le:
+    case EncodingKind::Utf16Be:
+      out.text = decode_utf16_lossy(
+          body, out.kind.kind == EncodingKind::Utf16Le ? std::endian::little : std::endian::big,
+          out.lossy);
+      break;
+    case EncodingKind::Latin1:
+      out.text = decode_latin1(body);
+      break;
+    case EncodingKind::Other: {
+      auto decoded = encoding::decode(out.kind.other, body);
+      out.text = std::move(decoded.text);
+      out.lossy = decoded.had_errors;
+      break;
+    }
+  }
+  std::string().swap(bytes);  // the raw bytes are no longer needed: give their memory back
+
+  LineEndingCounts counts = count_line_endings(out.text);
+  out.eol = dominant_eol(counts);
+  out.mixed_eol = mixed_eol(counts);
+  if (counts.crlf + counts.cr > 0) out.text = normalize_to_lf(std::move(out.text));
+  return out;
+}
+
+ReadTextResult read_text_file(std::string_view path, const std::optional<std::string>& encoding,
+                              bool force) {
+  if (has_nul(path)) return io_error_info(path, nul_in_path_error());
+  const std::string system_path(path);
+  struct stat st {};
+  if (::stat(system_path.c_str(), &st) != 0) return io_error_info(path, io_error_from_errno(errno));
+  if (S_ISDIR(st.st_mode)) return folder_error(path);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > huge_file_limit) return huge_error(path, size);
+  if (size > large_file_limit && !force) return large_error(path, size);
+
+  // The limit holds for what is actually read too: a file that grew since its metadata was
+  // read, or a device without a size, cannot fill the memory.
+  const std::uint64_t limit = force ? huge_file_limit : large_file_limit;
+  std::string bytes;
+  if (int error = read_file(system_path, size, limit, bytes); error != 0)
+    return io_error_info(path, io_error_from_errno(error));
+  if (bytes.size() > limit)
+    return force ? huge_error(path, bytes.size()) : large_error(path, bytes.size());
+
+  std::optional<EncodingKind> given;
+  if (encoding) {
+    given = parse_encoding_name(*encoding);
+    if (!given) return unknown_encoding_error(*encoding);
+  }
+  auto decoded = decode_text(std::move(bytes), given);
+  if (!decoded) return binary_error();
+
+  ReadResult result;
+  result.text = std::move(decoded->text);
+  result.encoding = std::string(reported_name(decoded->kind));
+  result.bom = decoded->bom;
+  result.eol = decoded->eol;
+  result.mixed_eol = decoded->mixed_eol;
+  result.lossy = decoded->lossy;
+  result.readonly = !writable(system_path);
+  result.stat = stat_path(path);
+  return result;
+}
+
+}  // namespace kelu::textio

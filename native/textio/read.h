@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading a text file: size classes, detection, decoding, line-ending statistics.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "textio/encoding_names.h"
+#include "textio/records.h"
+
+namespace kelu::textio {
+
+inline constexpr std::uint64_t huge_file_limit = 1073741824;  // largest size read at all
+inline constexpr std::uint64_t large_file_limit = 52428800;   // largest size read unforced
+
+// A file's bytes turned into text: everything read_text_file learns from the content.
+struct DecodedText {
+  std::string text;  // LF line ends only
+  EncodingKind kind;
+  bool bom = false;
+  bool lossy = false;
+  Eol eol = Eol::crlf;
+  bool mixed_eol = false;
+};
+
+// Decodes with the given kind (its own byte-order mark skipped), or detects: byte-order mark,
+// UTF-16 sniff, binary test, UTF-8, legacy guess. Nothing when detection finds binary content.
+std::optional<DecodedText> decode_text(std::string bytes, const std::optional<EncodingKind>& given);
+
+using ReadTextResult = std::variant<ReadResult, AppError>;
+
+// The whole read of one file; `encoding` nothing means detect, `force` lifts the "large"
+// refusal. Touches only the file system; never throws on a file's content.
+ReadTextResult read_text_file(std::string_view path, const std::optional<std::string>& encoding,
+                              bool force);
+
+}  // namespace kelu::textio

@@ -1,0 +1,228 @@
+#include "textio/read.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "textio/test_files.h"
+
+namespace kelu::textio {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+using namespace std::string_literals;
+
+struct Expected {
+  std::string text;
+  const char* encoding;
+  bool bom = false;
+  Eol eol = Eol::crlf;
+  bool mixed = false;
+  bool lossy = false;
+};
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Plain text of exactly 8,192 bytes holding `controls` bytes 0x01.
+std::string with_controls(std::size_t controls) {
+  std::string out(controls, '\x01');
+  out += std::string(8192 - controls, 'a');
+  return out;
+}
+
+ReadResult read_ok(const std::string& path, std::optional<std::string> encoding = {},
+                   bool force = false) {
+  auto result = read_text_file(path, encoding, force);
+  if (auto* error = std::get_if<AppError>(&result)) {
+    ADD_FAILURE() << error->code << ": " << error->message;
+    return {};
+  }
+  return std::get<ReadResult>(std::move(result));
+}
+
+AppError read_error(const std::string& path, std::optional<std::string> encoding = {},
+                    bool force = false) {
+  auto result = read_text_file(path, encoding, force);
+  if (auto* error = std::get_if<AppError>(&result)) return *error;
+  ADD_FAILURE() << "read succeeded: " << std::get<ReadResult>(result).text;
+  return {};
+}
+
+TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
+  struct Case {
+    std::string bytes;
+    Expected want;
+  } cases[] = {
+      {"", {"", "UTF-8"}},
+      {"\xEF\xBB\xBF", {"", "UTF-8", true}},
+      {"\xFF\xFE", {"", "UTF-16LE", true}},
+      {"\xFE\xFF", {"", "UTF-16BE", true}},
+      {std::string("h\0i\0", 4), {"hi", "UTF-16LE"}},
+      {std::string("\0h\0i", 4), {"hi", "UTF-16BE"}},
+      {std::string("\xFF\xFE" "A\0B", 5), {"AB", "UTF-16LE", true, Eol::crlf, false, true}},
+      // A lone high surrogate, then a unit decoded on its own; a pair gives one character.
+      {std::string("\xFF\xFE\x00\xD8" "A\0\x3D\xD8\x00\xDE", 10),
+       {"\xEF\xBF\xBD" "A\xF0\x9F\x98\x80", "UTF-16LE", true, Eol::crlf, false, true}},
+      {"caf\xC3\xA9\n", {"café\n", "UTF-8", false, Eol::lf}},
+      // Invalid UTF-8 after the mark stays UTF-8 with a replacement; without it, legacy.
+      {"\xEF\xBB\xBF" "caf\xE9", {"caf\xEF\xBF\xBD", "UTF-8", true, Eol::crlf, false, true}},
+      {"caf\xE9 cr\xE8me br\xFBl\xE9" "e \x80", {"café crème brûlée €", "windows-1252"}},
+      // NUL bytes after the binary test's sample are text.
+      {repeat("a", 8192) + std::string("\0b", 2),
+       {repeat("a", 8192) + std::string("\0b", 2), "UTF-8"}},
+      {with_controls(819), {with_controls(819), "UTF-8"}},
+      {"a\r\nb\nc\n", {"a\nb\nc\n", "UTF-8", false, Eol::lf, true}},
+      {"a\r\nb\r", {"a\nb\n", "UTF-8", false, Eol::crlf, true}},
+      {"a\rb\rc\r\n", {"a\nb\nc\n", "UTF-8", false, Eol::cr, true}},
+      {"x\r", {"x\n", "UTF-8", false, Eol::cr}},
+      {"a\r\nb\r\n", {"a\nb\n", "UTF-8", false, Eol::crlf}},
+      {"a\nb\r\n", {"a\nb\n", "UTF-8", false, Eol::lf, true}},        // lf wins its ties
+      {"a\rb\r\n", {"a\nb\n", "UTF-8", false, Eol::crlf, true}},      // crlf beats cr on a tie
+      {"\r\r\n\n", {"\n\n\n", "UTF-8", false, Eol::lf, true}},        // one of each kind
+      {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), {"a\n", "UTF-16LE", true, Eol::crlf}},
+  };
+  TempDir dir;
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string path = dir.file("case" + std::to_string(i++));
+    write_file(path, c.bytes);
+    ReadResult got = read_ok(path);
+    EXPECT_EQ(got.text, c.want.text) << path;
+    EXPECT_EQ(got.encoding, c.want.encoding) << path;
+    EXPECT_EQ(got.bom, c.want.bom) << path;
+    EXPECT_EQ(got.eol, c.want.eol) << path;
+    EXPECT_EQ(got.mixed_eol, c.want.mixed) << path;
+    EXPECT_EQ(got.lossy, c.want.lossy) << path;
+    EXPECT_FALSE(got.readonly) << path;
+    EXPECT_EQ(got.stat.size, c.bytes.size()) << path;
+  }
+}
+
+TEST(ReadTextFile, GivenEncodingSkipsOnlyItsOwnMark) {
+  struct Case {
+    std::string bytes;
+    const char* encoding;
+    Expected want;
+  } cases[] = {
+      {"\xEF\xBB\xBF" "a", "windows-1252", {"ï»¿a", "windows-1252"}},
+      {"\xEF\xBB\xBF" "a", "utf-8", {"a", "UTF-8", true}},
+      {"\xFE\xFF" "a\0"s, "utf-16", {"\xEF\xBF\xBE" "a", "UTF-16LE"}},  // FE FF read as U+FFFE
+      {"\xFE\xFF\0a"s, "UTF-16BE", {"a", "UTF-16BE", true}},
+      {"\xFF\xFE" "a", "utf-16be", {"\xEF\xBF\xBE愀", "UTF-16BE", false, Eol::crlf, false, true}},
+      {"\xFF\xFE", "UTF-8", {"\xEF\xBF\xBD\xEF\xBF\xBD", "UTF-8", false, Eol::crlf, false, true}},
+      {"\x80\xE9", "iso-8859-1", {"\xC2\x80\xC3\xA9", "ISO-8859-1"}},
+      {"\x80\xE9", "iso88591", {"€é", "windows-1252"}},
+      {"\x82\xA0", "sjis", {"あ", "Shift_JIS"}},
+      // No binary test for a given encoding.
+      {std::string("\0\x01\x02", 3), "utf-8", {std::string("\0\x01\x02", 3), "UTF-8"}},
+  };
+  TempDir dir;
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string path = dir.file("case" + std::to_string(i++));
+    write_file(path, std::string(c.bytes.data(), c.bytes.size()));
+    ReadResult got = read_ok(path, c.encoding);
+    EXPECT_EQ(got.text, c.want.text) << c.encoding;
+    EXPECT_EQ(got.encoding, c.want.encoding) << c.encoding;
+    EXPECT_EQ(got.bom, c.want.bom) << c.encoding;
+    EXPECT_EQ(got.lossy, c.want.lossy) << c.encoding;
+  }
+}
+
+TEST(ReadTextFile, Refusals) {
+  TempDir dir;
+  std::string binary = dir.file("binary");
+  write_file(binary, with_controls(820));
+  std::string short_binary = dir.file("short");
+  write_file(short_binary, std::string("h\0i", 3));
+  std::string text = dir.file("text");
+  write_file(text, "a");
+  std::string nul_path = text + std::string(1, '\0') + "x";
+  const AppError binary_error{
+      "binary", "Ce fichier n'est pas un fichier texte (fichier binaire).", {}, {}, {}};
+
+  struct Case {
+    std::string path;
+    std::optional<std::string> encoding;
+    AppError want;
+  } cases[] = {
+      {binary, {}, binary_error},
+      {short_binary, {}, binary_error},
+      {dir.path(), {}, {"folder", "« " + dir.path() + " » est un dossier.", {}, {}, {}}},
+      {dir.file("missing"), {}, {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
+      {text + "/below", {}, {"notfound", "« " + text + "/below » : fichier introuvable", {}, {}, {}}},
+      // The encoding is looked at only once the file has been read.
+      {dir.file("missing"), "nope", {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
+      {text, "windows_1252", {"encoding", "Encodage inconnu : windows_1252", {}, {}, {}}},
+      {text, "", {"encoding", "Encodage inconnu : ", {}, {}, {}}},
+      {text, "x-user-defined", {"encoding", "Encodage inconnu : x-user-defined", {}, {}, {}}},
+      {nul_path, {}, {"io", "« " + nul_path + " » : le chemin contient un caractère nul", {}, {}, {}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.path, c.encoding), c.want) << c.path;
+}
+
+TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
+  TempDir dir;
+  auto sparse = [&](const char* name, off_t size) {
+    std::string path = dir.file(name);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+    return path;
+  };
+  // Sparse files read as zero bytes: force a given encoding to skip the binary test.
+  std::string at_limit = sparse("at", 52428800);
+  ReadResult read = read_ok(at_limit, "latin1");
+  EXPECT_EQ(read.text.size(), 52428800u);
+  EXPECT_EQ(read.stat.size, 52428800u);
+
+  std::string over = sparse("over", 52428801);
+  EXPECT_EQ(read_error(over),
+            (AppError{"large", "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.",
+                      52428801, {}, {}}));
+  EXPECT_EQ(read_ok(over, "latin1", true).text.size(), 52428801u);
+
+  std::string huge = sparse("huge", 1073741825);
+  const AppError huge_error{
+      "huge", "« " + huge + " » est trop volumineux (1024 Mo) pour KeluText.", 1073741825, {}, {}};
+  EXPECT_EQ(read_error(huge), huge_error);
+  EXPECT_EQ(read_error(huge, {}, true), huge_error);
+  EXPECT_EQ(json::dump_compact(to_json(huge_error)),
+            R"({"code":"huge","message":"« )" + huge +
+                R"( » est trop volumineux (1024 Mo) pour KeluText.","size":1073741825})");
+}
+
+TEST(ReadTextFile, DeviceWithoutSizeStopsAtTheLimit) {
+  // /dev/zero reports size 0 and never ends: the read stops one byte past the limit.
+  auto result = read_text_file("/dev/zero", std::nullopt, false);
+  ASSERT_TRUE(std::holds_alternative<AppError>(result));
+  EXPECT_EQ(std::get<AppError>(result).code, "large");
+}
+
+TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {
+  TempDir dir;
+  std::string path = dir.file("a.txt");
+  write_file(path, "hello");
+  ReadResult got = read_ok(path);
+  EXPECT_TRUE(got.stat.exists);
+  EXPECT_EQ(got.stat.size, 5u);
+  EXPECT_GT(got.stat.mtime, 1700000000000u);
+}
+
+TEST(DecodeText, EveryResultIsLfOnlyValidUtf8) {
+  // The fuzz target's property on a few hand-picked inputs that mix every road.
+  const char* inputs[] = {"\r", "\r\r", "\xC3", "\xFF\xFE\r", "a\r\0\r\n", "\xE9\r\n\r"};
+  for (const char* input : inputs) {
+    auto decoded = decode_text(input, std::nullopt);
+    ASSERT_TRUE(decoded) << input;
+    EXPECT_EQ(decoded->text.find('\r'), std::string::npos) << input;
+  }
+}
+
+}  // namespace
+}  // namespace kelu::textio

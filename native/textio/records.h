@@ -1,0 +1,61 @@
+#pragma once
+
+// The records that cross the file commands' boundary, and their compact JSON forms.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace kelu::textio {
+
+enum class Eol { lf, crlf, cr };
+
+struct FileStat {
+  bool exists = false;
+  std::uint64_t mtime = 0;  // milliseconds since 1970-01-01 UTC, 0 for earlier times
+  std::uint64_t size = 0;
+  bool operator==(const FileStat&) const = default;
+};
+
+struct ReadResult {
+  std::string text;  // LF line ends only
+  std::string encoding;
+  bool bom = false;
+  Eol eol = Eol::crlf;
+  bool mixed_eol = false;
+  bool lossy = false;
+  FileStat stat;
+  bool readonly = false;
+};
+
+// The rejection of both file commands. `code` is one of "folder", "huge", "large", "binary",
+// "encoding", "unmappable", "notfound", "permission", "io".
+struct AppError {
+  std::string code;
+  std::string message;
+  std::optional<std::uint64_t> size;
+  std::optional<std::string> ch;
+  std::optional<std::uint64_t> line;
+  bool operator==(const AppError&) const = default;
+};
+
+// "« path »": how every message quotes a path or a character.
+std::string guillemets(std::string_view text);
+// Whole mebibytes, rounded down, as the messages write sizes.
+std::uint64_t mebibytes(std::uint64_t bytes);
+
+std::string_view eol_name(Eol eol);
+// Reads only the exact strings "lf", "crlf", "cr".
+std::optional<Eol> eol_from_json(const json::Json& value);
+
+json::Json to_json(Eol eol);
+json::Json to_json(const FileStat& stat);
+// Takes the result by value so that a big text is moved, not copied, into the JSON value.
+json::Json to_json(ReadResult result);
+// The optional keys are left out when they hold nothing (never written as null).
+json::Json to_json(const AppError& error);
+
+}  // namespace kelu::textio

@@ -1,0 +1,26 @@
+#include "textio/stat.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "textio/io_error.h"
+
+namespace kelu::textio {
+
+FileStat stat_path(std::string_view path) {
+  if (has_nul(path)) return {};
+  struct stat st {};
+  if (::stat(std::string(path).c_str(), &st) != 0) return {};
+  FileStat out;
+  out.exists = true;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  // Milliseconds rounded down; any time before 1970 (a negative second count) is 0.
+  if (st.st_mtim.tv_sec >= 0) {
+    out.mtime = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000 +
+                static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 1000000;
+  }
+  return out;
+}
+
+}  // namespace kelu::textio

@@ -1,0 +1,23 @@
+#pragma once
+
+// The small UTF-8 toolkit the text layer needs on its own hot paths.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelu::textio {
+
+// Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or values above U+10FFFF).
+// Skips runs of ASCII sixteen bytes at a time: this check sees every byte of every file read.
+bool is_valid_utf8(std::string_view bytes);
+
+// The scalar value starting at text[pos], moving pos past it. Meant for valid UTF-8; an
+// ill-formed byte gives U+FFFD and moves one byte, so it never reads out of bounds.
+char32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// Writes the UTF-8 form of code_point (at most 4 bytes) at dest; returns the end.
+char* put_utf8(char* dest, char32_t code_point);
+void append_utf8(std::string& out, char32_t code_point);
+
+}  // namespace kelu::textio

@@ -1,0 +1,27 @@
+#pragma once
+
+// Writing a text file: line ends, byte-order mark, encoding, atomic replacement.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "textio/records.h"
+
+namespace kelu::textio {
+
+using WriteTextResult = std::variant<FileStat, AppError>;
+
+// Brings every line break of `text` (valid UTF-8) to LF, applies `eol`, puts the byte-order
+// mark in front for a Unicode encoding when `bom` is set, encodes, and replaces the file.
+// Answers the file's new state. Every character is checked before the disk is touched.
+WriteTextResult write_text_file(std::string_view path, std::string text,
+                                std::string_view encoding, bool bom, Eol eol);
+
+// "unmappable" for the character `ch` at byte `position` of `text`; its line is 1 + the line
+// breaks before it (CR LF, CR and LF each count once, so any line ending gives the same line).
+AppError unmappable_error(std::string_view text, std::size_t position, char32_t ch,
+                          std::string_view encoding);
+
+}  // namespace kelu::textio
