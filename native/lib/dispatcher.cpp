@@ -1,0 +1,344 @@
+#include "lib/dispatcher.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "json/args.h"
+#include "lib/app_commands.h"
+#include "lib/office.h"
+#include "lib/prefs.h"
+#include "lib/recent.h"
+#include "lib/windows.h"
+#include "textio/read.h"
+#include "textio/records.h"
+#include "textio/write.h"
+
+namespace kelu::app {
+namespace {
+
+using json::Json;
+
+// How a key is decoded; the wording of each failure comes from json::Args.
+enum class Type { Text, Flag, Texts, LineEnding, Any };
+
+struct Key {
+  std::string_view name;
+  Type type;
+  bool optional = false;  // absent and null both mean "not given"
+};
+
+// The decoded keys of one request, in table order; a handler takes each once.
+class Decoded {
+ public:
+  using Value = std::variant<std::monostate, std::string, bool, std::vector<std::string>, Json>;
+
+  Decoded(std::span<const Key> keys, std::vector<Value> values)
+      : keys_(keys), values_(std::move(values)) {}
+
+  std::string text(std::string_view key) { return std::get<std::string>(std::move(at(key))); }
+  std::optional<std::string> maybe_text(std::string_view key) {
+    Value& value = at(key);
+    if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
+    return std::get<std::string>(std::move(value));
+  }
+  bool flag(std::string_view key) { return std::get<bool>(at(key)); }
+  bool flag_or_false(std::string_view key) {
+    Value& value = at(key);
+    return std::holds_alternative<bool>(value) && std::get<bool>(value);
+  }
+  std::vector<std::string> texts(std::string_view key) {
+    return std::get<std::vector<std::string>>(std::move(at(key)));
+  }
+  Json value(std::string_view key) { return std::get<Json>(std::move(at(key))); }
+
+ private:
+  Value& at(std::string_view key) {
+    auto found = std::find_if(keys_.begin(), keys_.end(),
+                              [key](const Key& candidate) { return candidate.name == key; });
+    return values_.at(static_cast<std::size_t>(found - keys_.begin()));
+  }
+
+  std::span<const Key> keys_;
+  std::vector<Value> values_;
+};
+
+// One answer or one rejection.
+struct Reply {
+  bool accepted;
+  Json value;
+};
+
+Reply answer(Json value) {
+  return {true, std::move(value)};
+}
+Reply rejection(Json value) {
+  return {false, std::move(value)};
+}
+// Commands whose outcome is nothing or an error text.
+Reply null_or_rejection(const std::optional<std::string>& error) {
+  return error ? rejection(*error) : answer(nullptr);
+}
+
+struct Call {
+  Services& services;
+  shell::Shell& shell;
+  const std::string& window;
+  Decoded& args;
+};
+
+// Inline commands run on the main thread inside the request.
+using InlineRun = Reply (*)(Call&);
+// Task commands hand a blocking job to the pool and answer with its reply; `failed` turns the
+// runtime's description of a job that died into the command's reply.
+using Job = std::function<Reply()>;
+struct Task {
+  Job (*start)(Call&);
+  Reply (*failed)(std::string description);
+};
+
+struct Command {
+  std::string_view name;
+  std::vector<Key> keys;  // decoded in this order; the first failure ends the request
+  std::variant<InlineRun, Task> run;
+};
+
+template <class Value>
+Reply file_reply(std::variant<Value, textio::AppError> result) {
+  if (auto* error = std::get_if<textio::AppError>(&result))
+    return rejection(textio::to_json(*error));
+  return answer(textio::to_json(std::get<Value>(std::move(result))));
+}
+
+// The file commands reject with an AppError only, also when their job died.
+Reply file_job_failed(std::string description) {
+  return rejection(textio::to_json(textio::AppError{"io", std::move(description), {}, {}, {}}));
+}
+Reply plain_job_failed(std::string description) {
+  return rejection(std::move(description));
+}
+
+// Until the checker bridge is wired, the checker commands answer as for a checker that is not
+// installed.
+Json checker_absent_status() {
+  Json status = Json::object();
+  status["installed"] = false;
+  status["enabled"] = false;
+  status["version"] = nullptr;
+  status["hasApp"] = false;
+  return status;
+}
+
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = {
+      {"read_text",
+       {{"path", Type::Text}, {"encoding", Type::Text, true}, {"force", Type::Flag, true}},
+       Task{[](Call& call) -> Job {
+              return [path = call.args.text("path"), encoding = call.args.maybe_text("encoding"),
+                      force = call.args.flag_or_false("force")] {
+                return file_reply(textio::read_text_file(path, encoding, force));
+              };
+            },
+            file_job_failed}},
+      {"write_text",
+       {{"path", Type::Text},
+        {"text", Type::Text},
+        {"encoding", Type::Text},
+        {"bom", Type::Flag},
+        {"eol", Type::LineEnding}},
+       Task{[](Call& call) -> Job {
+              return [path = call.args.text("path"), text = call.args.text("text"),
+                      encoding = call.args.text("encoding"), bom = call.args.flag("bom"),
+                      eol = *textio::eol_from_json(call.args.text("eol"))]() mutable {
+                return file_reply(
+                    textio::write_text_file(path, std::move(text), encoding, bom, eol));
+              };
+            },
+            file_job_failed}},
+      {"stat_files",
+       {{"paths", Type::Texts}},
+       [](Call& call) { return answer(stat_files(call.args.texts("paths"))); }},
+      {"prefs_load",
+       {},
+       [](Call& call) { return answer(prefs_load(call.services.state.data_dir())); }},
+      {"prefs_save",
+       {{"prefs", Type::Any}},
+       [](Call& call) {
+         return null_or_rejection(prefs_save(
+             call.shell, call.window, call.services.state.data_dir(), call.args.value("prefs")));
+       }},
+      {"recent_files",
+       {{"add", Type::Text, true}, {"remove", Type::Text, true}, {"clear", Type::Flag, true}},
+       [](Call& call) {
+         RecentChange change{call.args.maybe_text("add"), call.args.maybe_text("remove"),
+                             call.args.flag_or_false("clear")};
+         return answer(recent_files(call.shell, call.services.state.data_dir(), change));
+       }},
+      {"take_launches",
+       {},
+       [](Call& call) { return answer(take_launches(call.services.state, call.window)); }},
+      {"new_window",
+       {{"files", Type::Texts}},
+       Task{[](Call& call) -> Job {
+              // The opener waits for the shell to build the window on the main thread.
+              return [&shell = call.shell, &state = call.services.state,
+                      files = call.args.texts("files")]() mutable {
+                shell::Result opened = open_main_window(shell, state, std::move(files));
+                return opened.ok() ? answer(nullptr) : rejection(opened.error);
+              };
+            },
+            plain_job_failed}},
+      {"open_in_writer",
+       {{"path", Type::Text}},
+       [](Call& call) { return null_or_rejection(open_in_writer(call.args.text("path"))); }},
+      {"app_info", {}, [](Call&) { return answer(app_info()); }},
+      {"system_theme",
+       {},
+       Task{[](Call& call) -> Job {
+              return [&shell = call.shell] { return answer(system_theme(shell)); };
+            },
+            // A query that died tells nothing about the desktop.
+            [](std::string) { return answer(nullptr); }}},
+      {"print_page",
+       {},
+       [](Call& call) { return null_or_rejection(print_page(call.shell, call.window)); }},
+      {"kelucorrect_status", {}, [](Call&) { return answer(checker_absent_status()); }},
+      {"kelucorrect_check",
+       {{"text", Type::Text}, {"international", Type::Flag}},
+       Task{[](Call&) -> Job {
+              return [] { return rejection("KeluCorrect n'est pas activé pour KeluText"); };
+            },
+            plain_job_failed}},
+      {"kelucorrect_open", {}, [](Call&) { return rejection("KeluCorrect n'est pas installé"); }},
+  };
+  return table;
+}
+
+const Command* find_command(std::string_view name) {
+  for (const Command& command : command_table())
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+// Each key in table order; nothing, with the rejection text in *error, at the first failure.
+std::optional<Decoded> decode(const Command& command, const Json& object, std::string* error) {
+  json::Args args(command.name, object);
+  std::vector<Decoded::Value> values;
+  values.reserve(command.keys.size());
+  for (const Key& key : command.keys) {
+    Decoded::Value value;
+    switch (key.type) {
+      case Type::Text:
+        if (key.optional) {
+          std::optional<std::string> text;
+          if (args.optional_string(key.name, text) && text) value = std::move(*text);
+        } else if (auto text = args.required_string(key.name)) {
+          value = std::move(*text);
+        }
+        break;
+      case Type::Flag:
+        if (key.optional) {
+          std::optional<bool> flag;
+          if (args.optional_bool(key.name, flag) && flag) value = *flag;
+        } else if (auto flag = args.required_bool(key.name)) {
+          value = *flag;
+        }
+        break;
+      case Type::Texts:
+        if (auto texts = args.required_strings(key.name)) value = std::move(*texts);
+        break;
+      case Type::LineEnding:
+        if (auto eol = args.required_choice(
+                key.name, {textio::eol_name(textio::Eol::lf), textio::eol_name(textio::Eol::crlf),
+                           textio::eol_name(textio::Eol::cr)}))
+          value = std::move(*eol);
+        break;
+      case Type::Any:
+        if (const Json* any = args.required(key.name)) value = *any;
+        break;
+    }
+    if (args.failed()) {
+      *error = args.error();
+      return std::nullopt;
+    }
+    values.push_back(std::move(value));
+  }
+  return Decoded(command.keys, std::move(values));
+}
+
+void deliver(const shell::Responder& responder, Reply reply) {
+  if (reply.accepted)
+    responder.resolve(std::move(reply.value));
+  else
+    responder.reject(std::move(reply.value));
+}
+
+void dispatch(Services& services, shell::Shell& shell, const shell::CommandRequest& request,
+              const shell::Responder& responder) {
+  const Command* command = find_command(request.command);
+  if (!command)
+    return responder.reject("Commande inconnue : " + textio::guillemets(request.command));
+  std::string error;
+  std::optional<Decoded> args = decode(*command, request.args, &error);
+  if (!args) return responder.reject(std::move(error));
+  Call call{services, shell, request.window, *args};
+  try {
+    if (const InlineRun* run = std::get_if<InlineRun>(&command->run))
+      return deliver(responder, (*run)(call));
+    const Task& task = std::get<Task>(command->run);
+    // The job answers from the pool, so a big answer is serialised there and not on the main
+    // thread; only a job that died is answered from its completion.
+    services.runtime.spawn_blocking<bool>(
+        [job = task.start(call), responder] {
+          deliver(responder, job());
+          return true;
+        },
+        [responder, failed = task.failed](runtime::JobResult<bool> result) {
+          if (!result.value) deliver(responder, failed(std::move(result.failure)));
+        });
+  } catch (const std::exception& e) {
+    // Never reaches the event loop: the page gets the command's own failure form.
+    std::string description =
+        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what();
+    if (const Task* task = std::get_if<Task>(&command->run))
+      return deliver(responder, task->failed(std::move(description)));
+    responder.reject(std::move(description));
+  }
+}
+
+}  // namespace
+
+void invoke_handler(Services& services, shell::Shell& shell, shell::CommandRequest request,
+                    shell::Responder responder) {
+  try {
+    dispatch(services, shell, request, responder);
+  } catch (...) {
+    // Only building a rejection text can get here (out of memory); the responder's own
+    // fallback then tells the page.
+  }
+}
+
+CommandHandler command_handler(AppState& state, shell::Shell& shell) {
+  // Kept by the handler, which the shell keeps until the process ends.
+  struct Owned {
+    Owned(AppState& state, shell::Shell& shell)
+        : runtime(std::clamp(std::thread::hardware_concurrency(), 2u, 8u),
+                  [&shell](std::function<void()> task) { shell.post(std::move(task)); }),
+          services{state, runtime} {}
+    runtime::Runtime runtime;
+    Services services;
+  };
+  auto owned = std::make_shared<Owned>(state, shell);
+  return [owned](shell::Shell& shell, shell::CommandRequest request, shell::Responder responder) {
+    invoke_handler(owned->services, shell, std::move(request), std::move(responder));
+  };
+}
+
+}  // namespace kelu::app
