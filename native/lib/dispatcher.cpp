@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,64 +10,22 @@
 #include <variant>
 #include <vector>
 
-#include "json/args.h"
+#include "encoding/encoding.h"
 #include "lib/app_commands.h"
+#include "lib/command_args.h"
 #include "lib/office.h"
 #include "lib/prefs.h"
 #include "lib/recent.h"
 #include "lib/windows.h"
 #include "textio/read.h"
 #include "textio/records.h"
+#include "textio/utf8.h"
 #include "textio/write.h"
 
 namespace kelu::app {
 namespace {
 
 using json::Json;
-
-// How a key is decoded; the wording of each failure comes from json::Args.
-enum class Type { Text, Flag, Texts, LineEnding, Any };
-
-struct Key {
-  std::string_view name;
-  Type type;
-  bool optional = false;  // absent and null both mean "not given"
-};
-
-// The decoded keys of one request, in table order; a handler takes each once.
-class Decoded {
- public:
-  using Value = std::variant<std::monostate, std::string, bool, std::vector<std::string>, Json>;
-
-  Decoded(std::span<const Key> keys, std::vector<Value> values)
-      : keys_(keys), values_(std::move(values)) {}
-
-  std::string text(std::string_view key) { return std::get<std::string>(std::move(at(key))); }
-  std::optional<std::string> maybe_text(std::string_view key) {
-    Value& value = at(key);
-    if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
-    return std::get<std::string>(std::move(value));
-  }
-  bool flag(std::string_view key) { return std::get<bool>(at(key)); }
-  bool flag_or_false(std::string_view key) {
-    Value& value = at(key);
-    return std::holds_alternative<bool>(value) && std::get<bool>(value);
-  }
-  std::vector<std::string> texts(std::string_view key) {
-    return std::get<std::vector<std::string>>(std::move(at(key)));
-  }
-  Json value(std::string_view key) { return std::get<Json>(std::move(at(key))); }
-
- private:
-  Value& at(std::string_view key) {
-    auto found = std::find_if(keys_.begin(), keys_.end(),
-                              [key](const Key& candidate) { return candidate.name == key; });
-    return values_.at(static_cast<std::size_t>(found - keys_.begin()));
-  }
-
-  std::span<const Key> keys_;
-  std::vector<Value> values_;
-};
 
 // One answer or one rejection.
 struct Reply {
@@ -91,7 +48,7 @@ struct Call {
   Services& services;
   shell::Shell& shell;
   const std::string& window;
-  Decoded& args;
+  CommandArgs& args;
 };
 
 // Inline commands run on the main thread inside the request.
@@ -106,7 +63,7 @@ struct Task {
 
 struct Command {
   std::string_view name;
-  std::vector<Key> keys;  // decoded in this order; the first failure ends the request
+  std::vector<ArgKey> keys;  // decoded in this order; the first failure ends the request
   std::variant<InlineRun, Task> run;
 };
 
@@ -139,7 +96,7 @@ Json checker_absent_status() {
 const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
       {"read_text",
-       {{"path", Type::Text}, {"encoding", Type::Text, true}, {"force", Type::Flag, true}},
+       {{"path", ArgType::Text}, {"encoding", ArgType::Text, true}, {"force", ArgType::Flag, true}},
        Task{[](Call& call) -> Job {
               return [path = call.args.text("path"), encoding = call.args.maybe_text("encoding"),
                       force = call.args.flag_or_false("force")] {
@@ -148,11 +105,11 @@ const std::vector<Command>& command_table() {
             },
             file_job_failed}},
       {"write_text",
-       {{"path", Type::Text},
-        {"text", Type::Text},
-        {"encoding", Type::Text},
-        {"bom", Type::Flag},
-        {"eol", Type::LineEnding}},
+       {{"path", ArgType::Text},
+        {"text", ArgType::Text},
+        {"encoding", ArgType::Text},
+        {"bom", ArgType::Flag},
+        {"eol", ArgType::LineEnding}},
        Task{[](Call& call) -> Job {
               return [path = call.args.text("path"), text = call.args.text("text"),
                       encoding = call.args.text("encoding"), bom = call.args.flag("bom"),
@@ -163,19 +120,21 @@ const std::vector<Command>& command_table() {
             },
             file_job_failed}},
       {"stat_files",
-       {{"paths", Type::Texts}},
+       {{"paths", ArgType::Texts}},
        [](Call& call) { return answer(stat_files(call.args.texts("paths"))); }},
       {"prefs_load",
        {},
        [](Call& call) { return answer(prefs_load(call.services.state.data_dir())); }},
       {"prefs_save",
-       {{"prefs", Type::Any}},
+       {{"prefs", ArgType::Any}},
        [](Call& call) {
          return null_or_rejection(prefs_save(
              call.shell, call.window, call.services.state.data_dir(), call.args.value("prefs")));
        }},
       {"recent_files",
-       {{"add", Type::Text, true}, {"remove", Type::Text, true}, {"clear", Type::Flag, true}},
+       {{"add", ArgType::Text, true},
+        {"remove", ArgType::Text, true},
+        {"clear", ArgType::Flag, true}},
        [](Call& call) {
          RecentChange change{call.args.maybe_text("add"), call.args.maybe_text("remove"),
                              call.args.flag_or_false("clear")};
@@ -185,7 +144,7 @@ const std::vector<Command>& command_table() {
        {},
        [](Call& call) { return answer(take_launches(call.services.state, call.window)); }},
       {"new_window",
-       {{"files", Type::Texts}},
+       {{"files", ArgType::Texts}},
        Task{[](Call& call) -> Job {
               // The opener waits for the shell to build the window on the main thread.
               return [&shell = call.shell, &state = call.services.state,
@@ -196,7 +155,7 @@ const std::vector<Command>& command_table() {
             },
             plain_job_failed}},
       {"open_in_writer",
-       {{"path", Type::Text}},
+       {{"path", ArgType::Text}},
        [](Call& call) { return null_or_rejection(open_in_writer(call.args.text("path"))); }},
       {"app_info", {}, [](Call&) { return answer(app_info()); }},
       {"system_theme",
@@ -211,7 +170,7 @@ const std::vector<Command>& command_table() {
        [](Call& call) { return null_or_rejection(print_page(call.shell, call.window)); }},
       {"kelucorrect_status", {}, [](Call&) { return answer(checker_absent_status()); }},
       {"kelucorrect_check",
-       {{"text", Type::Text}, {"international", Type::Flag}},
+       {{"text", ArgType::Text}, {"international", ArgType::Flag}},
        Task{[](Call&) -> Job {
               return [] { return rejection("KeluCorrect n'est pas activé pour KeluText"); };
             },
@@ -227,57 +186,22 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-// Each key in table order; nothing, with the rejection text in *error, at the first failure.
-std::optional<Decoded> decode(const Command& command, const Json& object, std::string* error) {
-  json::Args args(command.name, object);
-  std::vector<Decoded::Value> values;
-  values.reserve(command.keys.size());
-  for (const Key& key : command.keys) {
-    Decoded::Value value;
-    switch (key.type) {
-      case Type::Text:
-        if (key.optional) {
-          std::optional<std::string> text;
-          if (args.optional_string(key.name, text) && text) value = std::move(*text);
-        } else if (auto text = args.required_string(key.name)) {
-          value = std::move(*text);
-        }
-        break;
-      case Type::Flag:
-        if (key.optional) {
-          std::optional<bool> flag;
-          if (args.optional_bool(key.name, flag) && flag) value = *flag;
-        } else if (auto flag = args.required_bool(key.name)) {
-          value = *flag;
-        }
-        break;
-      case Type::Texts:
-        if (auto texts = args.required_strings(key.name)) value = std::move(*texts);
-        break;
-      case Type::LineEnding:
-        if (auto eol = args.required_choice(
-                key.name, {textio::eol_name(textio::Eol::lf), textio::eol_name(textio::Eol::crlf),
-                           textio::eol_name(textio::Eol::cr)}))
-          value = std::move(*eol);
-        break;
-      case Type::Any:
-        if (const Json* any = args.required(key.name)) value = *any;
-        break;
-    }
-    if (args.failed()) {
-      *error = args.error();
-      return std::nullopt;
-    }
-    values.push_back(std::move(value));
+// Whatever the shell does with the value, nothing may escape into the pool or the event loop.
+void deliver(const shell::Responder& responder, Reply reply) noexcept {
+  try {
+    if (reply.accepted)
+      responder.resolve(std::move(reply.value));
+    else
+      responder.reject(std::move(reply.value));
+  } catch (...) {
   }
-  return Decoded(command.keys, std::move(values));
 }
 
-void deliver(const shell::Responder& responder, Reply reply) {
-  if (reply.accepted)
-    responder.resolve(std::move(reply.value));
-  else
-    responder.reject(std::move(reply.value));
+// A failure's description quotes an exception's text, which need not be valid UTF-8; the page
+// only takes valid JSON text.
+std::string valid_text(std::string text) {
+  if (textio::is_valid_utf8(text)) return text;
+  return encoding::decode(encoding::Encoding::utf8, text).text;
 }
 
 void dispatch(Services& services, shell::Shell& shell, const shell::CommandRequest& request,
@@ -286,7 +210,7 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
   if (!command)
     return responder.reject("Commande inconnue : " + textio::guillemets(request.command));
   std::string error;
-  std::optional<Decoded> args = decode(*command, request.args, &error);
+  std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
   if (!args) return responder.reject(std::move(error));
   Call call{services, shell, request.window, *args};
   try {
@@ -301,12 +225,12 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
           return true;
         },
         [responder, failed = task.failed](runtime::JobResult<bool> result) {
-          if (!result.value) deliver(responder, failed(std::move(result.failure)));
+          if (!result.value) deliver(responder, failed(valid_text(std::move(result.failure))));
         });
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
-    std::string description =
-        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what();
+    std::string description = valid_text("La commande " + textio::guillemets(request.command) +
+                                         " a échoué : " + e.what());
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
     responder.reject(std::move(description));
