@@ -16,8 +16,9 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 std::string resolve_key(std::string_view path, const KeyExists& exists) {
   if (ends_with(path, "/")) path.remove_suffix(1);
-  std::string base = path.empty() ? "index.html" : std::string(path);
-  if (base.front() != '/') base.insert(0, "/");
+  if (path.empty()) path = "index.html";
+  std::string base = path.front() == '/' ? std::string() : std::string("/");
+  base += path;
   for (const std::string& key :
        {base, base + ".html", base + "/index.html", std::string("/index.html")}) {
     if (exists ? exists(key) : find(key) != nullptr) return key;

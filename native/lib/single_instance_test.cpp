@@ -165,6 +165,24 @@ TEST_F(Listener, SilentClientIsDroppedAndTheNextOneServed) {
   server.join();
 }
 
+TEST_F(Listener, ClientThatTricklesItsLinesIsDroppedAtTheDeadline) {
+  std::thread server = serve(1);
+  Socket slow = connect_and_send(port_, token_ + "\n");
+  // Each byte comes well within 3 s of the previous one, the whole line only after 5 s.
+  const std::string line = R"({"files":[]})"
+                           "\n";
+  std::thread trickle([&] {
+    for (char c : line) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      if (!send_all(slow, std::string_view(&c, 1))) return;  // dropped
+    }
+  });
+  EXPECT_EQ(read_until_closed(slow), "");
+  trickle.join();
+  server.join();
+  EXPECT_TRUE(shell_.built().empty());
+}
+
 TEST_F(Listener, ClientThatNeverEndsItsLineIsDropped) {
   std::thread server = serve(2);
   Socket endless = connect_and_send(port_, std::string(line_limit + 1, 'a'));

@@ -1,20 +1,72 @@
+#include <csignal>
 #include <cstdio>
-#include <string_view>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
+#include "config/app_config.h"
 #include "lib/app.h"
+#include "lib/command_line.h"
+#include "lib/data_dir.h"
+#include "lib/hand_over.h"
+#include "lib/setup.h"
+#include "lib/state.h"
+#include "lib/windows.h"
+#include "shell/shell.h"
 
 namespace kelu::app {
+namespace {
+
+void write_out(FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// An unreadable current folder leaves relative arguments relative.
+std::string current_folder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+}  // namespace
 
 int run_app(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "-V" || arg == "--version") {
-      std::fputs("KeluText 0.2.0-beta.2\n", stdout);
-      return 0;
-    }
+  std::filesystem::path data_dir = roaming_data_dir(config::identifier);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (asks_for_version(args)) {
+    write_out(stdout, "KeluText " + std::string(config::version) + "\n");
+    return 0;
   }
-  std::fputs("KeluText : les fenêtres ne sont pas encore disponibles\n", stderr);
-  return 1;
+  Launch launch = parse_arguments(args, current_folder());
+  if (hand_over(data_dir, launch)) return 0;
+
+  // From here on this process is the running instance.
+  std::signal(SIGPIPE, SIG_IGN);
+  shell::BuildOutcome built = shell::build_desktop_shell();
+  if (!built.shell) {
+    write_out(stderr, "démarrage d'KeluText: " + built.error + "\n");
+    return 101;
+  }
+  // The listener thread uses the state and the shell until the process ends; neither is ever
+  // destroyed (the process ends below without unwinding this frame).
+  auto state = std::make_unique<AppState>(data_dir);
+  shell::Handlers handlers;
+  handlers.setup = [&state, files = std::move(launch.files)](shell::Shell& shell) {
+    return setup_app(shell, *state, files);
+  };
+  handlers.window_event = [&state](shell::Shell&, const shell::WindowEvent& event) {
+    on_window_event(*state, event);
+  };
+  handlers.run_event = [&state](shell::Shell&, shell::RunEvent event) {
+    on_run_event(*state, event);
+  };
+  int status = built.shell->run(std::move(handlers));
+  std::exit(status);
 }
 
 }  // namespace kelu::app

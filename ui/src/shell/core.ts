@@ -1,18 +1,64 @@
 // The page's one road to the native side: commands and events over the window's bridge.
-// The implementation comes with the desktop shell; the signatures are fixed here.
+// Requests and answers travel as JSON text; a rejection travels as JSON text in the error's
+// message. Events arrive on the entry point that the window defines before any page script.
 
 export type Unlisten = () => void;
 
+interface BridgeHandler {
+  postMessage(message: string): Promise<unknown>;
+}
+
+interface BridgeWindow {
+  webkit?: { messageHandlers?: { kelu?: BridgeHandler } };
+  __keluEvents?: EventTarget;
+  __keluLabel?: string;
+}
+
+const host = window as unknown as BridgeWindow;
+
+/** The label of this page's window ("main", "w1", …); empty outside the program. */
+export function windowLabel(): string {
+  return host.__keluLabel ?? "";
+}
+
+function events(): EventTarget {
+  if (!host.__keluEvents) {
+    Object.defineProperty(host, "__keluEvents", { value: new EventTarget() });
+  }
+  return host.__keluEvents!;
+}
+
+/** The rejection value carried by a bridge error: its JSON text parsed back, else the text. */
+export function rejectionOf(error: unknown): unknown {
+  const text = error instanceof Error ? error.message : String(error);
+  try {
+    return JSON.parse(text);
+  } catch {
+    return text;
+  }
+}
+
 /** Sends a command with its argument object; resolves with its answer, rejects with its rejection. */
 export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  void command;
-  void args;
-  return Promise.reject("bridge not available");
+  const bridge = host.webkit?.messageHandlers?.kelu;
+  if (!bridge) return Promise.reject("Le pont vers l'application est indisponible.");
+  return bridge.postMessage(JSON.stringify({ cmd: command, args })).then(
+    (answer) => JSON.parse(String(answer)) as T,
+    (error: unknown) => Promise.reject(rejectionOf(error)),
+  );
 }
 
 /** Listens to a native event; the returned function stops listening. */
-export function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
-  void event;
-  void handler;
-  return Promise.resolve(() => {});
+export async function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
+  await invoke("shell:event.listen", { event });
+  const target = events();
+  const listener = (e: Event) => handler((e as CustomEvent<T>).detail);
+  target.addEventListener(event, listener);
+  let listening = true;
+  return () => {
+    if (!listening) return;
+    listening = false;
+    target.removeEventListener(event, listener);
+    invoke("shell:event.unlisten", { event }).catch(() => undefined);
+  };
 }

@@ -1,0 +1,160 @@
+// What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
+// own data folder, the real executable started by the driver, and calls over the page bridge.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { remote } from "webdriverio";
+
+export const root = resolve(import.meta.dirname, "..");
+export const binary = join(root, "build/native/kelutext");
+
+export function sleep(ms) {
+  return new Promise((done) => setTimeout(done, ms));
+}
+
+/** Polls check until it gives a truthy value; fails with what after timeout ms. */
+export async function waitFor(check, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+/** Starts Xvfb on a free display; resolves with {display, stop}. */
+export function startDisplay() {
+  return new Promise((done, fail) => {
+    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    });
+    let text = "";
+    xvfb.once("error", fail);
+    xvfb.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) done({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
+    });
+  });
+}
+
+/** Environment of the program and of every launch the test makes itself. */
+function programEnv(display, appdata) {
+  return {
+    ...process.env,
+    DISPLAY: display,
+    APPDATA: appdata,
+    KELUTEXT_AUTOMATION: "1",
+    GSETTINGS_BACKEND: "memory",
+    NO_AT_BRIDGE: "1",
+  };
+}
+
+/** Runs the executable to its end; resolves with {code, stdout, stderr, ms}. */
+export function launch(context, args, timeout = 15000) {
+  return new Promise((done, fail) => {
+    const started = Date.now();
+    const child = spawn(binary, args, { env: programEnv(context.display, context.appdata) });
+    let stdout = "";
+    let stderr = "";
+    child.stdout.on("data", (chunk) => (stdout += chunk));
+    child.stderr.on("data", (chunk) => (stderr += chunk));
+    const timer = setTimeout(() => {
+      child.kill("SIGKILL");
+      fail(new Error(`kelutext ${args.join(" ")} did not end within ${timeout} ms`));
+    }, timeout);
+    child.once("error", fail);
+    child.once("close", (code) => {
+      clearTimeout(timer);
+      done({ code, stdout, stderr, ms: Date.now() - started });
+    });
+  });
+}
+
+/**
+ * One test's world: a fresh data folder, a driver, and a session on the running instance that
+ * the driver started (its first window is the current browsing context).
+ */
+export async function openContext(display, args = []) {
+  const appdata = mkdtempSync(join(tmpdir(), "kelutext-e2e-"));
+  const port = await freePort();
+  const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], {
+    env: programEnv(display, appdata),
+    stdio: "ignore",
+  });
+  const context = { display, appdata, driver, browser: null };
+  try {
+    await waitFor(
+      () => fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
+      "the WebDriver service",
+    );
+    context.browser = await remote({
+      hostname: "127.0.0.1",
+      port,
+      logLevel: "silent",
+      connectionRetryCount: 0,
+      capabilities: {
+        browserName: "KeluText",
+        "wdio:enforceWebDriverClassic": true,
+        "webkitgtk:browserOptions": { binary, args },
+      },
+    });
+  } catch (error) {
+    await closeContext(context);
+    throw error;
+  }
+  return context;
+}
+
+export async function closeContext(context) {
+  if (context.browser) await context.browser.deleteSession().catch(() => undefined);
+  context.driver.kill();
+  await new Promise((done) => (context.driver.exitCode !== null ? done() : context.driver.once("close", done)));
+  rmSync(context.appdata, { recursive: true, force: true });
+}
+
+/** Sends a command over the current window's bridge: {ok: answer} or {err: rejection}. */
+export function bridge(browser, command, args = {}) {
+  return browser.executeAsync(
+    function (cmd, args, done) {
+      window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args })).then(
+        (answer) => done({ ok: JSON.parse(answer) }),
+        (error) => done({ err: JSON.parse(error.message) }),
+      );
+    },
+    command,
+    args,
+  );
+}
+
+/** Counts the deliveries of a native event in the current window's page. */
+export async function countEvents(browser, event) {
+  const listened = await bridge(browser, "shell:event.listen", { event });
+  if (!("ok" in listened)) throw new Error(`cannot listen to ${event}: ${JSON.stringify(listened)}`);
+  await browser.execute(function (event) {
+    window.__seen = window.__seen || {};
+    window.__seen[event] = 0;
+    window.__keluEvents.addEventListener(event, function () {
+      window.__seen[event] += 1;
+    });
+  }, event);
+}
+
+export function eventCount(browser, event) {
+  return browser.execute(function (event) {
+    return (window.__seen || {})[event] || 0;
+  }, event);
+}

@@ -1,0 +1,29 @@
+// Runs every end-to-end test against the real executable; ends with "N passed, M failed".
+import { closeContext, openContext, startDisplay } from "./harness.mjs";
+import shellTests from "./shell.test.mjs";
+import startupTests from "./startup.test.mjs";
+
+const tests = [...startupTests, ...shellTests];
+const only = process.argv[2];
+const { display, stop } = await startDisplay();
+let passed = 0;
+let failed = 0;
+for (const test of tests) {
+  if (only && !test.name.includes(only)) continue;
+  const started = Date.now();
+  let context = null;
+  try {
+    context = await openContext(display, test.args ?? []);
+    await test.run(context);
+    passed += 1;
+    console.log(`ok   ${test.name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${test.name}: ${error?.stack ?? error}`);
+  } finally {
+    if (context) await closeContext(context);
+  }
+}
+stop();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

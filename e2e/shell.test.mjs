@@ -1,0 +1,87 @@
+// The shell seen from the page: grants, the page policy, navigation, window notifications.
+import assert from "node:assert/strict";
+import { homedir } from "node:os";
+import { bridge, countEvents, eventCount, sleep, waitFor } from "./harness.mjs";
+
+export default [
+  {
+    name: "a granted shell operation succeeds and an ungranted one is rejected in French",
+    async run({ browser }) {
+      assert.deepEqual(await bridge(browser, "shell:window.set_title", { title: "Essai — KeluText" }), {
+        ok: null,
+      });
+      assert.deepEqual(await bridge(browser, "shell:window.title"), { ok: "Essai — KeluText" });
+      assert.deepEqual(await bridge(browser, "shell:window.minimize"), {
+        err: "L'opération « window.minimize » n'est pas autorisée pour la fenêtre « main ».",
+      });
+      assert.deepEqual(await bridge(browser, "shell:dialog.message", { message: "x" }), {
+        err: "L'opération « dialog.message » n'est pas autorisée pour la fenêtre « main ».",
+      });
+      // The page goes on after a refusal.
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+    },
+  },
+  {
+    name: "path operations resolve the home folder and join paths",
+    async run({ browser }) {
+      assert.deepEqual(await bridge(browser, "shell:path.resolve_directory", { directory: "home" }), {
+        ok: process.env.HOME ?? homedir(),
+      });
+      assert.deepEqual(await bridge(browser, "shell:path.join", { paths: ["/tmp/a/", "../b", "c.txt"] }), {
+        ok: "/tmp/b/c.txt",
+      });
+      const wrong = await bridge(browser, "shell:path.join", { paths: "x" });
+      assert.match(wrong.err, /^invalid args `paths` for command `shell:path.join`/);
+    },
+  },
+  {
+    name: "a script fetch of /kelutext.svg is blocked while the image shows",
+    async run({ browser }) {
+      const fetched = await browser.executeAsync(function (done) {
+        fetch("/kelutext.svg").then(
+          (response) => done("loaded " + response.status),
+          () => done("blocked"),
+        );
+      });
+      assert.equal(fetched, "blocked");
+      const width = await waitFor(
+        () => browser.execute(() => document.querySelector("img")?.naturalWidth ?? 0),
+        "the logo to show",
+      );
+      assert.ok(width > 0);
+    },
+  },
+  {
+    name: "inline scripts do not run under the page policy",
+    async run({ browser }) {
+      await browser.execute(function () {
+        const script = document.createElement("script");
+        script.textContent = "window.__inlineRan = true;";
+        document.head.append(script);
+      });
+      await sleep(200);
+      assert.equal(await browser.execute(() => window.__inlineRan === true), false);
+    },
+  },
+  {
+    name: "the page never leaves app://localhost/ and opens no window of its own",
+    async run({ browser }) {
+      await browser.execute(function () {
+        window.open("https://example.com/");
+        location.href = "about:blank";
+      });
+      await sleep(500);
+      assert.equal(await browser.getUrl(), "app://localhost/index.html");
+      assert.equal((await browser.getWindowHandles()).length, 1);
+    },
+  },
+  {
+    name: "a close request goes to the listening page, which keeps the window",
+    async run({ browser }) {
+      await countEvents(browser, "kelu:close-requested");
+      assert.deepEqual(await bridge(browser, "shell:window.close"), { ok: null });
+      await waitFor(async () => (await eventCount(browser, "kelu:close-requested")) === 1, "the request");
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+    },
+  },
+];

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+#include "encoding/encoding.h"
+
+namespace kelu::encoding {
+namespace {
+
+// The fixtures are written in UTF-8 here and converted with the C library's converter.
+std::string convert(const char* to, std::string_view text) {
+  iconv_t cd = iconv_open(to, "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << to;
+  std::string out(text.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  char* dst = out.data();
+  std::size_t in_left = text.size(), out_left = out.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &dst, &out_left), static_cast<std::size_t>(-1)) << to;
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+constexpr std::string_view french =
+    "Le théâtre de l'été : où est la forêt ? « Voilà », dit-elle, en français. Les œuvres "
+    "complètes coûtent cher.\n";
+constexpr std::string_view russian =
+    "Привет, как дела? Это простой русский текст для проверки определения кодировки. Москва - "
+    "столица России. Мы живём в большом городе, и у нас много друзей.\n";
+constexpr std::string_view japanese =
+    "日本語のテキストです。これは文字コードの判定のための文章です。東京は日本の首都です。\n";
+constexpr std::string_view korean =
+    "한국어 텍스트입니다. 이것은 문자 인코딩 감지를 위한 문장입니다. 서울은 한국의 수도입니다.\n";
+
+TEST(Detector, NamesTheLegacyEncodingOfTheData) {
+  struct Case {
+    const char* iconv_name;
+    std::string_view text;
+    Encoding expected;
+  } cases[] = {
+      {"WINDOWS-1252", french, Encoding::windows_1252},
+      {"WINDOWS-1251", russian, Encoding::windows_1251},
+      {"KOI8-R", russian, Encoding::koi8_r},
+      {"MAC-CYRILLIC", russian, Encoding::x_mac_cyrillic},  // the detector says MAC-CYRILLIC
+      {"SHIFT_JIS", japanese, Encoding::shift_jis},
+      {"EUC-KR", korean, Encoding::euc_kr},  // the detector says UHC
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guess_legacy(convert(c.iconv_name, c.text)), c.expected) << c.iconv_name;
+  }
+}
+
+TEST(Detector, UnicodeAndUnknownAnswersBecomeWindows1252) {
+  EXPECT_EQ(guess_legacy(""), Encoding::windows_1252);
+  EXPECT_EQ(guess_legacy("plain ASCII text\n"), Encoding::windows_1252);
+  EXPECT_EQ(guess_legacy(french), Encoding::windows_1252);  // UTF-8
+  EXPECT_EQ(guess_legacy(convert("UTF-16", french)), Encoding::windows_1252);
+}
+
+}  // namespace
+}  // namespace kelu::encoding

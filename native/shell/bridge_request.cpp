@@ -1,0 +1,49 @@
+#include "shell/bridge_request.h"
+
+#include "config/app_config.h"
+
+namespace kelu::shell {
+
+std::string_view page_origin() {
+  return config::use_dev_server ? config::dev_server : std::string_view("app://localhost/");
+}
+
+bool within_page_origin(std::string_view uri) {
+  return uri.starts_with(page_origin());
+}
+
+std::optional<BridgeRequest> read_request(std::string_view text, std::string* error) {
+  auto message = json::parse(text);
+  if (!message || !message->is_object()) {
+    *error = "message du pont illisible : un objet JSON est attendu";
+    return std::nullopt;
+  }
+  const auto cmd = message->find("cmd");
+  if (cmd == message->end() || !cmd->is_string()) {
+    *error = "message du pont illisible : le nom de la commande manque";
+    return std::nullopt;
+  }
+  BridgeRequest request{cmd->get<std::string>(), json::Json::object()};
+  if (const auto args = message->find("args"); args != message->end()) {
+    if (!args->is_object()) {
+      *error = "message du pont illisible : les arguments de « " + request.command +
+               " » doivent former un objet";
+      return std::nullopt;
+    }
+    request.args = *args;
+  }
+  return request;
+}
+
+std::optional<std::string_view> shell_operation(std::string_view command) {
+  constexpr std::string_view prefix = "shell:";
+  if (!command.starts_with(prefix)) return std::nullopt;
+  return command.substr(prefix.size());
+}
+
+std::string refused_operation(std::string_view operation, std::string_view window) {
+  return "L'opération « " + std::string(operation) + " » n'est pas autorisée pour la fenêtre « " +
+         std::string(window) + " ».";
+}
+
+}  // namespace kelu::shell

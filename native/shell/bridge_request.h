@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace kelu::shell {
+
+// The address every window's page is loaded from, with its final "/".
+std::string_view page_origin();
+
+// Whether a page address lies within the page origin; a bridge message from anything else
+// is refused and the web view never navigates elsewhere.
+bool within_page_origin(std::string_view uri);
+
+// One message of a page: {"cmd": name, "args": object}, sent as JSON text.
+struct BridgeRequest {
+  std::string command;
+  json::Json args;
+};
+
+// Reads a message; on failure gives nothing and the French rejection text in *error.
+std::optional<BridgeRequest> read_request(std::string_view text, std::string* error);
+
+// Commands named "shell:OPERATION" are shell operations, checked against the page grants; the
+// operation name, or nothing for the program's own commands.
+std::optional<std::string_view> shell_operation(std::string_view command);
+
+// The rejection of a shell operation that no grant covers for the window.
+std::string refused_operation(std::string_view operation, std::string_view window);
+
+}  // namespace kelu::shell

@@ -1,0 +1,53 @@
+#include "shell/bridge_request.h"
+
+#include <gtest/gtest.h>
+
+namespace kelu::shell {
+namespace {
+
+TEST(BridgeRequest, ReadsNameAndArgumentsInTheirOrder) {
+  std::string error;
+  auto request = read_request(R"({"cmd":"read_text","args":{"path":"/a","force":true}})", &error);
+  ASSERT_TRUE(request) << error;
+  EXPECT_EQ(request->command, "read_text");
+  EXPECT_EQ(json::dump_compact(request->args), R"({"path":"/a","force":true})");
+
+  request = read_request(R"({"cmd":"app_info"})", &error);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->args, json::Json::object());
+}
+
+TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "un objet JSON est attendu"},
+      {"[1]", "un objet JSON est attendu"},
+      {R"({"args":{}})", "le nom de la commande manque"},
+      {R"({"cmd":3})", "le nom de la commande manque"},
+      {R"({"cmd":"x","args":[1]})", "les arguments de « x » doivent former un objet"},
+  };
+  for (const auto& [text, detail] : cases) {
+    std::string error;
+    EXPECT_FALSE(read_request(text, &error)) << text;
+    EXPECT_NE(error.find(detail), std::string::npos) << text << " gave " << error;
+  }
+}
+
+TEST(BridgeRequest, ShellOperationsCarryTheirPrefix) {
+  EXPECT_EQ(shell_operation("shell:window.set_title"), "window.set_title");
+  EXPECT_EQ(shell_operation("new_window"), std::nullopt);
+  EXPECT_EQ(shell_operation("Shell:window.close"), std::nullopt);
+  EXPECT_EQ(refused_operation("window.minimize", "w1"),
+            "L'opération « window.minimize » n'est pas autorisée pour la fenêtre « w1 ».");
+}
+
+TEST(BridgeRequest, OnlyThePageOriginIsWithin) {
+  EXPECT_TRUE(within_page_origin("app://localhost/"));
+  EXPECT_TRUE(within_page_origin("app://localhost/index.html"));
+  for (const char* uri : {"app://localhostx/", "app://evil/", "http://localhost/", "about:blank",
+                          "file:///etc/passwd", "app://localhost"}) {
+    EXPECT_FALSE(within_page_origin(uri)) << uri;
+  }
+}
+
+}  // namespace
+}  // namespace kelu::shell

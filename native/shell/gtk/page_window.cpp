@@ -1,0 +1,189 @@
+#include "shell/gtk/page_window.h"
+
+#include "shell/bridge_request.h"
+#include "shell/gtk/bridge.h"
+#include "shell/gtk/gtk_shell.h"
+
+namespace kelu::shell::gtk {
+
+namespace {
+
+// Defines the page-side entry point of events and the window's label before any page script.
+std::string document_start_script(const std::string& label) {
+  return "if (!window.__keluEvents) Object.defineProperties(window, {"
+         " __keluEvents: { value: new EventTarget() },"
+         " __keluLabel: { value: " +
+         json::dump_compact(Json(label)) + " } });";
+}
+
+void set_icon(GtkWindow* window, std::string_view png) {
+  if (png.empty()) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return;
+  const bool decoded = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
+                                               png.size(), nullptr) &&
+                       gdk_pixbuf_loader_close(loader, nullptr);
+  if (GdkPixbuf* pixbuf = decoded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+    gtk_window_set_icon(window, pixbuf);
+  }
+  if (!decoded) gdk_pixbuf_loader_close(loader, nullptr);
+  g_object_unref(loader);
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, PageWindow* self) {
+  self->shell.window_event(*self, WindowEventKind::CloseRequested);
+  // The page decides once it listens; a page that cannot answer never holds the window.
+  const auto it = self->listening.find(std::string(kCloseRequested));
+  if (self->web_process_dead || it == self->listening.end()) return FALSE;
+  self->send(kCloseRequested, nullptr);
+  return TRUE;
+}
+
+void on_destroy(GtkWidget*, PageWindow* self) {
+  self->shell.window_destroyed(*self);
+}
+
+gboolean on_focus(GtkWidget*, GdkEventFocus* event, PageWindow* self) {
+  const bool gained = event->in != 0;
+  self->shell.window_event(*self,
+                           gained ? WindowEventKind::FocusGained : WindowEventKind::FocusLost);
+  self->send(kFocusChanged, gained);
+  return FALSE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, PageWindow*) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri && within_page_origin(uri)) return FALSE;
+  }
+  webkit_policy_decision_ignore(decision);  // other places and new windows are refused
+  return TRUE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, PageWindow*) {
+  return nullptr;
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                               PageWindow* self) {
+  self->web_process_dead = true;
+}
+
+void on_view_close(WebKitWebView*, PageWindow* self) {
+  gtk_widget_destroy(GTK_WIDGET(self->window));
+}
+
+// Files dropped on the window reach the page as paths instead of navigating to them.
+gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time,
+                      PageWindow* self) {
+  GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+  for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next) {
+    if (GDK_POINTER_TO_ATOM(target->data) == uri_list) {
+      self->awaiting_drop = true;
+      gtk_drag_get_data(widget, context, uri_list, time);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void on_drag_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data,
+                  guint, guint time, PageWindow* self) {
+  if (!self->awaiting_drop) return;
+  self->awaiting_drop = false;
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+  Json paths = Json::array();
+  if (gchar** uris = gtk_selection_data_get_uris(data)) {
+    for (gchar** uri = uris; *uri; ++uri) {
+      if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+        paths.push_back(path);
+        g_free(path);
+      }
+    }
+    g_strfreev(uris);
+  }
+  gtk_drag_finish(context, !paths.empty(), FALSE, time);
+  if (paths.empty()) return;
+  self->shell.window_event(*self, WindowEventKind::FilesDropped);
+  self->send(kFilesDropped, Json{{"paths", std::move(paths)}});
+}
+
+}  // namespace
+
+PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
+    : shell(owner), label(settings.label), theme(settings.theme) {
+  window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_default_size(window, settings.width, settings.height);
+  set_icon(window, settings.icon_png);
+
+  manager = webkit_user_content_manager_new();
+  WebKitUserScript* script = webkit_user_script_new(
+      document_start_script(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  connect_bridge(*this);
+
+  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context(),
+                                      "user-content-manager", manager,
+                                      "is-controlled-by-automation", shell.automation(), nullptr));
+  gtk_widget_set_size_request(GTK_WIDGET(view), settings.min_width, settings.min_height);
+  content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  gtk_box_pack_end(content, GTK_WIDGET(view), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(content));
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus), this);
+  g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus), this);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), this);
+  g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data), this);
+  if (shell.automation()) g_signal_connect(view, "close", G_CALLBACK(on_view_close), this);
+
+  set_theme(settings.theme);
+  const std::string uri = std::string(page_origin()) + settings.page;
+  webkit_web_view_load_uri(view, uri.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window));
+}
+
+PageWindow::~PageWindow() {
+  g_signal_handlers_disconnect_by_data(manager, this);
+  g_object_unref(manager);
+}
+
+void PageWindow::send(std::string_view event, const Json& payload) {
+  const std::string script =
+      "window.__keluEvents && window.__keluEvents.dispatchEvent("
+      "new CustomEvent(" +
+      json::dump_compact(Json(std::string(event))) + ", { detail: " + json::dump_compact(payload) +
+      " }));";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void PageWindow::listen(const std::string& event, int change) {
+  const int count = (listening[event] += change);
+  if (count <= 0) listening.erase(event);
+}
+
+void PageWindow::set_theme(Theme wanted, bool follow_system) {
+  const bool changed = wanted != theme;
+  theme = wanted;
+  // GTK keeps one dark preference for the whole program; the window asking last sets it.
+  const bool dark = follow_system ? shell.system_prefers_dark() : wanted == Theme::Dark;
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
+  if (changed) {
+    shell.window_event(*this, WindowEventKind::ThemeChanged);
+    send(kThemeChanged, wanted == Theme::Dark ? "dark" : "light");
+  }
+}
+
+}  // namespace kelu::shell::gtk

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace kelu::shell::gtk {
+
+class GtkShell;
+
+// Event names of the window notifications the page listens to.
+inline constexpr std::string_view kCloseRequested = "kelu:close-requested";
+inline constexpr std::string_view kFocusChanged = "kelu:focus";
+inline constexpr std::string_view kThemeChanged = "kelu:theme";
+inline constexpr std::string_view kFilesDropped = "kelu:drop";
+
+// One window of the program: a GtkWindow holding the page's web view, with its own content
+// manager so that every bridge message knows its window.
+struct PageWindow {
+  PageWindow(GtkShell& shell, const WindowSettings& settings);
+  ~PageWindow();
+  PageWindow(const PageWindow&) = delete;
+  PageWindow& operator=(const PageWindow&) = delete;
+
+  // Delivers an event to the page's listeners (the document-start script's entry point).
+  void send(std::string_view event, const Json& payload);
+  // The page listens to event (count > 0) or stopped listening.
+  void listen(const std::string& event, int change);
+  // Sets the window's theme; follow_system hands the choice back to the desktop's preference.
+  void set_theme(Theme theme, bool follow_system = false);
+
+  GtkShell& shell;
+  const std::string label;
+  GtkWindow* window = nullptr;
+  GtkBox* content = nullptr;  // the web view, below the menu bar when the page sets one
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* manager = nullptr;
+  Theme theme;
+  bool web_process_dead = false;
+  bool awaiting_drop = false;
+  std::map<std::string, int> listening;
+};
+
+}  // namespace kelu::shell::gtk

@@ -1,0 +1,124 @@
+// The status bar's picker in the window: which list each kind shows for the current document,
+// how a status item opens and closes it, and what picking a row does.
+import type { IndentSetting } from "../editor/indent";
+import { ENCODINGS, type Eol, LINE_ENDINGS, REOPEN_ENCODINGS, encodingKey } from "../encodings";
+import { LANGUAGES } from "../languages";
+import { INDENT_WIDTHS } from "../prefs";
+import { Picker, type PickerItem } from "./Picker";
+
+export type PickerKind = "lang" | "enc" | "reopen" | "eol" | "indent";
+
+export interface PickerState {
+  kind: PickerKind;
+  /** Left edge, in CSS pixels, of the status item that opened it. */
+  x: number;
+}
+
+/** What the lists read of the current document. */
+export interface PickerDoc {
+  path: string | null;
+  lang: string;
+  encoding: string;
+  bom: boolean;
+  eol: Eol;
+  indent: IndentSetting;
+}
+
+const REOPEN_ID = "reopen";
+
+const header = (label: string): PickerItem => ({ id: label, label, header: true });
+
+function encodingRows(doc: PickerDoc): PickerItem[] {
+  const current = encodingKey(doc.encoding, doc.bom);
+  const rows: PickerItem[] = [
+    header("Enregistrer avec l'encodage"),
+    ...ENCODINGS.map((entry, index) => ({
+      id: `enc.${index}`,
+      label: entry.label,
+      checked: encodingKey(entry.encoding, entry.bom) === current,
+    })),
+  ];
+  if (doc.path !== null) {
+    rows.push(header("Autre"), { id: REOPEN_ID, label: "Rouvrir avec un autre encodage…" });
+  }
+  return rows;
+}
+
+/** The rows of the open picker for the current document; empty when either is missing. */
+export function pickerItems(kind: PickerKind | null, doc: PickerDoc | null): PickerItem[] {
+  if (kind === null || doc === null) return [];
+  switch (kind) {
+    case "lang":
+      return LANGUAGES.map((lang) => ({
+        id: `lang.${lang.id}`,
+        label: lang.name,
+        checked: lang.id === doc.lang,
+      }));
+    case "enc":
+      return encodingRows(doc);
+    case "reopen":
+      return [
+        header("Rouvrir avec l'encodage"),
+        ...REOPEN_ENCODINGS.map((entry) => ({ id: `reopen.${entry.index}`, label: entry.label })),
+      ];
+    case "eol":
+      return LINE_ENDINGS.map((eol) => ({
+        id: `eol.${eol.id}`,
+        label: eol.label,
+        checked: eol.id === doc.eol,
+      }));
+    case "indent":
+      return [
+        { id: "indent.spaces", label: "Espaces", checked: !doc.indent.tabs },
+        { id: "indent.tabs", label: "Tabulations", checked: doc.indent.tabs },
+        header("Largeur"),
+        ...INDENT_WIDTHS.map((width) => ({
+          id: `indent.w.${width}`,
+          label: String(width),
+          checked: width === doc.indent.width,
+        })),
+      ];
+  }
+}
+
+/** A second click on the item of the open kind closes it; otherwise a fresh picker opens there. */
+export function togglePicker(
+  current: PickerState | null,
+  kind: PickerKind,
+  event: { currentTarget: Element },
+): PickerState | null {
+  if (current?.kind === kind) return null;
+  return { kind, x: event.currentTarget.getBoundingClientRect().left };
+}
+
+export interface StatusPickerProps {
+  picker: PickerState;
+  doc: PickerDoc;
+  /** Replaces the window's picker (null closes it). */
+  onChange: (next: PickerState | null) => void;
+  runCommand: (id: string) => void;
+  focusEditor: () => void;
+}
+
+export function StatusPicker(props: StatusPickerProps) {
+  const { picker, doc, onChange, runCommand, focusEditor } = props;
+  const onPick = (id: string) => {
+    if (id === REOPEN_ID) {
+      onChange({ kind: "reopen", x: picker.x });
+      return;
+    }
+    onChange(null);
+    runCommand(id);
+    focusEditor();
+  };
+  return (
+    <Picker
+      key={picker.kind}
+      items={pickerItems(picker.kind, doc)}
+      x={picker.x}
+      filter={picker.kind === "lang"}
+      onPick={onPick}
+      onClose={() => onChange(null)}
+    />
+  );
+}
