@@ -1,7 +1,22 @@
 // The shell seen from the page: grants, the page policy, navigation, window notifications.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
 import { homedir } from "node:os";
-import { bridge, countEvents, eventCount, sleep, waitFor } from "./harness.mjs";
+import { join } from "node:path";
+import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
+
+const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
+
+// The web processes of the running instance that the driver started.
+function webProcesses(context) {
+  const program = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim();
+  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", program]).toString();
+  return children
+    .split("\n")
+    .filter((line) => line.includes("WebKitWebProces"))
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
+}
 
 export default [
   {
@@ -82,6 +97,38 @@ export default [
       assert.deepEqual(await bridge(browser, "shell:window.close"), { ok: null });
       await waitFor(async () => (await eventCount(browser, "kelu:close-requested")) === 1, "the request");
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+    },
+  },
+  {
+    // The session ends with the crash, so the surviving window's page does the rest on its own
+    // and the proof is the instance's normal exit, which removes instance.json.
+    name: "a window whose web process died can always be closed",
+    async run(context) {
+      const { browser } = context;
+      await countEvents(browser, "kelu:close-requested");
+      const [main] = await browser.getWindowHandles();
+      const mainProcesses = webProcesses(context);
+      assert.equal((await launch(context, ["-n"])).code, 0);
+      const handles = await waitFor(async () => {
+        const all = await browser.getWindowHandles();
+        return all.length === 2 && all;
+      }, "a second window");
+      await browser.switchToWindow(handles.find((handle) => handle !== main));
+      await browser.execute(function () {
+        const send = (cmd, args) =>
+          window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args }));
+        setTimeout(async () => {
+          await send("shell:window.close", { label: "main" });
+          setTimeout(async () => {
+            const open = JSON.parse(await send("shell:window.list", {}));
+            if (open.length === 1) send("shell:window.destroy", {});
+          }, 500);
+        }, 1000);
+      });
+      const file = instanceFile(context);
+      assert.ok(existsSync(file));
+      for (const pid of mainProcesses) process.kill(pid, "SIGKILL");
+      await waitFor(() => !existsSync(file), "the instance to end normally");
     },
   },
 ];
