@@ -78,8 +78,9 @@ int flush_folder(const std::string& folder) {
 
 std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary,
                                        const std::string& target, const std::string& folder,
-                                       const struct stat* state, std::string_view bytes) {
-  int error = write_all(fd.get(), bytes);
+                                       const struct stat* state,
+                                       const ContentWriter& write_content) {
+  int error = write_content(fd.get());
   if (error == 0 && state != nullptr) error = copy_owner_and_mode(fd.get(), *state);
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0) error = fd.close();
@@ -96,6 +97,10 @@ std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary
 }  // namespace
 
 std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes) {
+  return atomic_write(path, [bytes](int fd) { return write_all(fd, bytes); });
+}
+
+std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content) {
   if (has_nul(path)) return nul_in_path_error();
   const std::string target = canonical_or_given(std::string(path));
 
@@ -115,11 +120,11 @@ std::optional<IoError> atomic_write(std::string_view path, std::string_view byte
           ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
       if (fd.valid())
         return replace_through(std::move(fd), temporary, target, where.folder,
-                               present ? &state : nullptr, bytes);
+                               present ? &state : nullptr, write_content);
       if (errno != EEXIST) break;
     }
   }
-  return write_in_place(target, present ? &state : nullptr, bytes);
+  return write_in_place(target, present ? &state : nullptr, write_content);
 }
 
 }  // namespace kelu::textio

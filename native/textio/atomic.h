@@ -3,6 +3,7 @@
 // Replacing a file's whole content so that a reader, or a crash, finds the old content or the
 // new one, never a mix.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,5 +16,11 @@ namespace kelu::textio {
 // When no temporary file can be made there, writes the target in place, its old content kept
 // aside until the new one is safely written. Nothing on success, else the failure.
 std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes);
+
+// Writes a file's whole new content to the open descriptor: 0 or an errno.
+using ContentWriter = std::function<int(int fd)>;
+// The same replacement for content produced while it is written, so that a big converted
+// text never needs a second buffer of its full size.
+std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content);
 
 }  // namespace kelu::textio

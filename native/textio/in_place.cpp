@@ -71,8 +71,8 @@ class Backup {
   bool keep_ = false;
 };
 
-int write_flush_close(UniqueFd& fd, std::string_view bytes, bool flush) {
-  if (int error = write_all(fd.get(), bytes)) return error;
+int write_flush_close(UniqueFd& fd, const ContentWriter& write_content, bool flush) {
+  if (int error = write_content(fd.get())) return error;
   if (flush && ::fsync(fd.get()) != 0) return errno;
   return fd.close();
 }
@@ -80,11 +80,11 @@ int write_flush_close(UniqueFd& fd, std::string_view bytes, bool flush) {
 }  // namespace
 
 std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      std::string_view bytes) {
+                                      const ContentWriter& write_content) {
   if (state == nullptr) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (!fd.valid()) return io_error_from_errno(errno);
-    if (int error = write_flush_close(fd, bytes, false)) return io_error_from_errno(error);
+    if (int error = write_flush_close(fd, write_content, false)) return io_error_from_errno(error);
     return std::nullopt;
   }
 
@@ -94,7 +94,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
   }
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
   if (!fd.valid()) return io_error_from_errno(errno);
-  int error = write_flush_close(fd, bytes, true);
+  int error = write_flush_close(fd, write_content, true);
   if (error == 0) return std::nullopt;
 
   IoError failure = io_error_from_errno(error);

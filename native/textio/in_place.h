@@ -6,8 +6,8 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "textio/atomic.h"
 #include "textio/io_error.h"
 
 namespace kelu::textio {
@@ -17,6 +17,6 @@ namespace kelu::textio {
 // new content is written and flushed; when the write fails part-way the old content is put
 // back. No copy can be made: the target is not touched and the copy's failure is returned.
 std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      std::string_view bytes);
+                                      const ContentWriter& write_content);
 
 }  // namespace kelu::textio

@@ -1,6 +1,5 @@
 #include "textio/line_endings.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -95,31 +94,54 @@ std::string normalize_to_lf(std::string text) {
   return text;
 }
 
-void append_with_eol(std::string_view lf_text, Eol eol, std::string& out) {
-  const std::size_t start = out.size();
-  if (eol != Eol::crlf) {
-    out.append(lf_text);
-    if (eol == Eol::cr) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                                     '\n', '\r');
-    return;
+std::size_t size_with_eol(std::string_view lf_text, Eol eol) {
+  if (eol != Eol::crlf) return lf_text.size();
+  const char* p = lf_text.data();
+  const std::size_t n = lf_text.size();
+  std::size_t lfs = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    lfs += static_cast<std::size_t>(std::popcount(bytes_equal(word, '\n')));
   }
-  const std::size_t lfs = static_cast<std::size_t>(std::count(lf_text.begin(), lf_text.end(), '\n'));
-  out.resize(start + lf_text.size() + lfs);
-  char* dest = out.data() + start;
-  const char* src = lf_text.data();
-  const char* end = src + lf_text.size();
-  while (src < end) {
-    auto* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
-    const char* stop = lf ? lf : end;
-    std::memcpy(dest, src, static_cast<std::size_t>(stop - src));
-    dest += stop - src;
-    src = stop;
-    if (lf) {
+  for (; i < n; ++i) lfs += p[i] == '\n';
+  return n + lfs;
+}
+
+char* copy_with_eol(std::string_view lf_text, Eol eol, char* dest) {
+  const char* p = lf_text.data();
+  const std::size_t n = lf_text.size();
+  auto copy_byte = [&](char c) {
+    if (c != '\n' || eol == Eol::lf) {
+      *dest++ = c;
+    } else if (eol == Eol::cr) {
+      *dest++ = '\r';
+    } else {
       *dest++ = '\r';
       *dest++ = '\n';
-      ++src;
+    }
+  };
+  // Words without a line break go across whole; only those holding one go byte by byte.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (eol == Eol::lf || bytes_equal(word, '\n') == 0) {
+      std::memcpy(dest, &word, 8);
+      dest += 8;
+    } else {
+      for (std::size_t k = 0; k < 8; ++k) copy_byte(p[i + k]);
     }
   }
+  for (; i < n; ++i) copy_byte(p[i]);
+  return dest;
+}
+
+void append_with_eol(std::string_view lf_text, Eol eol, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + size_with_eol(lf_text, eol));
+  copy_with_eol(lf_text, eol, out.data() + start);
 }
 
 }  // namespace kelu::textio

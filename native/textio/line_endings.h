@@ -29,8 +29,14 @@ bool mixed_eol(const LineEndingCounts& counts);
 // the text is rewritten in its own buffer (it only shrinks), so no second copy is made.
 std::string normalize_to_lf(std::string text);
 
-// Appends an LF-only text to out with every LF written as the line break of `eol`; out grows
-// once, to its final size.
+// The size of an LF-only text once its line ends are written as `eol`.
+std::size_t size_with_eol(std::string_view lf_text, Eol eol);
+
+// Writes an LF-only text at dest with every LF written as the line break of `eol`; dest must
+// hold size_with_eol bytes (twice the text's size always suffices). Returns the end.
+char* copy_with_eol(std::string_view lf_text, Eol eol, char* dest);
+
+// Appends an LF-only text to out, converted as above; out grows once, to its final size.
 void append_with_eol(std::string_view lf_text, Eol eol, std::string& out);
 
 }  // namespace kelu::textio

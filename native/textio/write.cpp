@@ -1,9 +1,12 @@
 #include "textio/write.h"
 
+#include <algorithm>
+
 #include "encoding/encoding.h"
 #include "textio/atomic.h"
 #include "textio/encode.h"
 #include "textio/encoding_names.h"
+#include "textio/file_io.h"
 #include "textio/io_error.h"
 #include "textio/line_endings.h"
 #include "textio/stat.h"
@@ -26,6 +29,60 @@ std::string_view written_mark(const EncodingKind& kind) {
   }
 }
 
+// Writes the mark, then the text with its line ends applied, one slice at a time through a
+// buffer made once: a big text is converted while it is written, never copied whole.
+int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol eol) {
+  constexpr std::size_t slice = 1 << 20;
+  std::string buffer(mark.size() + 2 * std::min(slice, lf_text.size()), '\0');
+  std::size_t start = mark.copy(buffer.data(), mark.size());
+  do {
+    std::string_view part = lf_text.substr(0, slice);
+    lf_text.remove_prefix(part.size());
+    char* end = copy_with_eol(part, eol, buffer.data() + start);
+    if (int error = write_all(fd, std::string_view(buffer.data(), end - buffer.data()))) return error;
+    start = 0;
+  } while (!lf_text.empty());
+  return 0;
+}
+
+// Every kind but UTF-8: the whole output, mark first, or the refusal of the first character
+// the encoding cannot represent. The line ends are applied before encoding (a copy only when
+// they are not LF), so the encoder sees the bytes the file will hold.
+std::variant<std::string, AppError> encode_text(const EncodingKind& kind, std::string_view text,
+                                                Eol eol, std::string_view mark,
+                                                std::string_view encoding) {
+  std::string converted;
+  std::string_view body = text;
+  if (eol != Eol::lf) {
+    append_with_eol(text, eol, converted);
+    body = converted;
+  }
+  std::string output(mark);
+  switch (kind.kind) {
+    case EncodingKind::Utf16Le:
+    case EncodingKind::Utf16Be:
+      encode_utf16(body, kind.kind == EncodingKind::Utf16Le ? std::endian::little : std::endian::big,
+                   output);
+      break;
+    case EncodingKind::Latin1:
+      if (auto stop = encode_latin1(body, output))
+        return unmappable_error(body, stop->offset, stop->code_point, encoding);
+      break;
+    case EncodingKind::Other: {
+      auto encoded = encoding::encode(kind.other, body);
+      if (encoded.unmappable)
+        return unmappable_error(body, encoded.unmappable->offset, encoded.unmappable->code_point,
+                                encoding);
+      output = std::move(encoded.bytes);
+      break;
+    }
+    case EncodingKind::Utf8:
+      output.append(body);
+      break;
+  }
+  return output;
+}
+
 }  // namespace
 
 AppError unmappable_error(std::string_view text, std::size_t position, char32_t ch,
@@ -44,48 +101,20 @@ WriteTextResult write_text_file(std::string_view path, std::string text,
   auto kind = parse_encoding_name(encoding);
   if (!kind) return unknown_encoding_error(encoding);
   text = normalize_to_lf(std::move(text));
+  const std::string_view mark = bom ? written_mark(*kind) : std::string_view{};
 
-  // The text with its line ends applied, copied only when they are not LF.
-  std::string converted;
-  std::string_view body = text;
-  std::string output(bom ? written_mark(*kind) : std::string_view{});
-  std::string_view bytes;
-  switch (kind->kind) {
-    case EncodingKind::Utf8:
-      if (output.empty() && eol == Eol::lf) {
-        bytes = text;
-      } else {
-        append_with_eol(text, eol, output);
-        bytes = output;
-      }
-      break;
-    case EncodingKind::Utf16Le:
-    case EncodingKind::Utf16Be:
-    case EncodingKind::Latin1:
-    case EncodingKind::Other:
-      if (eol != Eol::lf) {
-        append_with_eol(text, eol, converted);
-        body = converted;
-      }
-      if (kind->kind == EncodingKind::Latin1) {
-        if (auto stop = encode_latin1(body, output))
-          return unmappable_error(body, stop->offset, stop->code_point, encoding);
-      } else if (kind->kind == EncodingKind::Other) {
-        auto encoded = encoding::encode(kind->other, body);
-        if (encoded.unmappable)
-          return unmappable_error(body, encoded.unmappable->offset,
-                                  encoded.unmappable->code_point, encoding);
-        output = std::move(encoded.bytes);
-      } else {
-        encode_utf16(body,
-                     kind->kind == EncodingKind::Utf16Le ? std::endian::little : std::endian::big,
-                     output);
-      }
-      bytes = output;
-      break;
+  std::optional<IoError> failure;
+  if (kind->kind == EncodingKind::Utf8) {
+    // Nothing to check: the text goes out as it is, its line ends applied on the way.
+    failure = mark.empty() && eol == Eol::lf
+                  ? atomic_write(path, text)
+                  : atomic_write(path, [&](int fd) { return write_with_eol(fd, mark, text, eol); });
+  } else {
+    auto encoded = encode_text(*kind, text, eol, mark, encoding);
+    if (auto* error = std::get_if<AppError>(&encoded)) return *error;
+    failure = atomic_write(path, std::get<std::string>(encoded));
   }
-
-  if (auto failure = atomic_write(path, bytes)) return io_error_info(path, *failure);
+  if (failure) return io_error_info(path, *failure);
   return stat_path(path);
 }
 
