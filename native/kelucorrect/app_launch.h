@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelu::kelucorrect {
+
+// Starts the checker's desktop application with no arguments, its standard input from the null
+// device and the editor's own output and error. Returns as soon as the process exists (nothing)
+// or the system refused ("{} (os error {})"). The application is never waited for by the
+// caller; its end is collected in the background so it leaves no zombie.
+std::optional<std::string> launch_checker_app(const std::string& app_path);
+
+// The command kelucorrect_open: nothing when the application was started (the answer null),
+// else the rejection: "KeluCorrect n'est pas installé" or the refusal of launch_checker_app.
+std::optional<std::string> kelucorrect_open();
+
+}  // namespace kelu::kelucorrect

@@ -1,0 +1,286 @@
+#include "kelucorrect/run.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "kelucorrect/testing/test_support.h"
+
+namespace kelu::kelucorrect {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::install_fake_checker;
+using testing::TempDir;
+
+using testing::Span;
+
+std::vector<Span> spans(const CheckerRun& run) {
+  return testing::spans(run.remarks);
+}
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Short times so that the failure cases do not wait for the real limit.
+RunLimits quick() {
+  RunLimits limits;
+  limits.time_limit = 400ms;
+  limits.stream_grace = 200ms;
+  return limits;
+}
+
+// A process that has ended and been collected, or a zombie nobody owns any more: either way
+// it no longer runs.
+bool gone(pid_t pid) {
+  std::string stat = testing::read_file("/proc/" + std::to_string(pid) + "/stat");
+  auto close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && stat.substr(close + 2, 1) == "Z");
+}
+
+class CheckerRunTest : public ::testing::Test {
+ protected:
+  std::string fake(const std::string& scenario, const std::string& payload = "",
+                   bool international = false) {
+    return install_fake_checker(dir_, "kc" + std::to_string(++count_), scenario, payload,
+                                international);
+  }
+  TempDir dir_;
+  int count_ = 0;
+};
+
+TEST_F(CheckerRunTest, PassesTheArgumentsAndPlacesTheFindings) {
+  // Emoji and a combining accent before the markers: the checker counts characters, the
+  // answer counts UTF-16 code units.
+  const std::string text = "😀 e\u0301 FAUTE 😀😀 FAUTE";
+  for (bool international : {false, true}) {
+    CheckerRun run = run_checker(fake("markers", "", international), text, international);
+    ASSERT_FALSE(run.failure) << *run.failure;
+    EXPECT_EQ(spans(run), (std::vector<Span>{{6, 11}, {17, 22}}));
+    ASSERT_EQ(run.remarks.size(), 2u);
+    EXPECT_EQ(run.remarks[0].message, "Mot « inconnu »\nà revoir");
+    EXPECT_EQ(run.remarks[0].suggestions, (std::vector<std::string>{"faute", "fête"}));
+    EXPECT_EQ(run.remarks[0].rule, "FR_FAUTE");
+  }
+  // The fake refuses a command line other than the one it expects.
+  CheckerRun wrong = run_checker(fake("markers", "", true), text, false);
+  ASSERT_TRUE(wrong.failure);
+  EXPECT_EQ(*wrong.failure,
+            "réponse d'KeluCorrect illisible : fake_checker: arguments inattendus: [verifier] [-] "
+            "[--json] [--sans-style]");
+}
+
+TEST_F(CheckerRunTest, TextsUpToTheSizeLimitAreChecked) {
+  // 200,000 characters outside the Basic Multilingual Plane: 400,000 code units, all sent.
+  std::string largest = repeat("😀", kMaxCheckedChars - 5) + "FAUTE";
+  CheckerRun run = run_checker(fake("markers"), largest, false);
+  ASSERT_FALSE(run.failure) << *run.failure;
+  EXPECT_EQ(spans(run), (std::vector<Span>{{399'990, 399'995}}));
+  EXPECT_EQ(run.remarks.size(), 1u);
+
+  // One character more: nothing is started, not even a program that does not exist.
+  for (const std::string& text : {std::string(kMaxCheckedChars + 1, 'a'), largest + "!"}) {
+    CheckerRun skipped = run_checker(dir_ / "absent", text, false);
+    EXPECT_FALSE(skipped.failure);
+    EXPECT_TRUE(skipped.remarks.empty());
+  }
+}
+
+TEST_F(CheckerRunTest, AnswersThatEndNormally) {
+  const std::string findings = R"([{"start_char":0,"end_char":2,"message":"m"}])";
+  struct Case {
+    const char* scenario;
+    std::string payload;
+    std::string text;
+    std::size_t remarks;
+  } cases[] = {
+      {"fixed", "[]\r\n", "", 0},           // empty text: empty input
+      {"fixed", findings, "", 1},           // placed at the end of an empty text
+      {"fixed-exit3", findings, "abc", 1},  // the exit status plays no part
+      {"no-read", findings, std::string(kMaxCheckedChars, 'a'), 1},  // never reads its input
+      {"answer-and-stderr", "avertissement", "abc", 0},  // error output with a readable answer
+      {"stderr-flood", "", "abc", 0},                    // 8 MiB of error output, drained
+  };
+  for (const auto& c : cases) {
+    CheckerRun run = run_checker(fake(c.scenario, c.payload), c.text, false, quick());
+    EXPECT_FALSE(run.failure) << c.scenario << ": " << *run.failure;
+    EXPECT_EQ(run.remarks.size(), c.remarks) << c.scenario;
+  }
+}
+
+TEST_F(CheckerRunTest, UnreadableAnswersCarryTheErrorOutputExcerpt) {
+  const std::string unreadable = "réponse d'KeluCorrect illisible";
+  struct Case {
+    const char* scenario;
+    std::string stderr_bytes;
+    std::string message;
+  } cases[] = {
+      {"stderr", "", unreadable},
+      {"stderr", " \n\t mot \r\n", unreadable + " : mot"},
+      {"stderr", "\u3000\u00a0 erreur « grave »\n ligne 2 \u2028",
+       unreadable + " : erreur « grave »\n ligne 2"},
+      {"stderr", repeat("é", 1000), unreadable + " : " + repeat("é", 300)},
+      {"stderr", "  " + repeat("a", 299) + " b" + repeat("c", 50),
+       unreadable + " : " + repeat("a", 299) + " "},
+      {"stderr", " \n\u3000\t", unreadable},
+      {"stderr", "erreur\xff", unreadable},
+      {"stderr", "\xC3", unreadable},
+      {"garbage", "détail", unreadable + " : détail"},
+      {"fixed", "", unreadable},  // empty answer, no error output
+  };
+  for (const auto& c : cases) {
+    CheckerRun run = run_checker(fake(c.scenario, c.stderr_bytes), "abc", false, quick());
+    ASSERT_TRUE(run.failure) << c.scenario;
+    EXPECT_EQ(*run.failure, c.message);
+  }
+}
+
+TEST_F(CheckerRunTest, ErrorOutputIsBoundedButCheckedToItsEnd) {
+  RunLimits limits = quick();
+  limits.max_error_bytes = 15;
+  // Only the beginning is kept, cut on a character boundary...
+  CheckerRun kept = run_checker(fake("stderr", repeat("é", 40)), "abc", false, limits);
+  ASSERT_TRUE(kept.failure);
+  EXPECT_EQ(*kept.failure, "réponse d'KeluCorrect illisible : " + repeat("é", 7));
+  // ...but a bad byte far beyond it still makes the error output unusable.
+  CheckerRun bad = run_checker(fake("stderr", repeat("a", 100) + "\xff"), "abc", false, limits);
+  ASSERT_TRUE(bad.failure);
+  EXPECT_EQ(*bad.failure, "réponse d'KeluCorrect illisible");
+}
+
+TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
+  RunLimits limits = quick();
+  limits.time_limit = 10s;
+  limits.max_answer_bytes = 1 << 20;
+  auto started = std::chrono::steady_clock::now();
+  CheckerRun run = run_checker(fake("stdout-flood"), "abc", false, limits);
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(*run.failure, "réponse d'KeluCorrect illisible");
+  // Closing its output ended the checker long before the time limit.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
+  std::string text_file = dir_ / "notes.txt";
+  testing::write_file(text_file, "pas un programme");
+  std::string not_a_program = dir_ / "binaire";
+  testing::write_file(not_a_program, std::string("\x01\x02\x03\x04garbage", 11));
+  ::chmod(not_a_program.c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "dossier");
+  struct Case {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {dir_ / "absent", "KeluCorrect introuvable (No such file or directory (os error 2))"},
+      {text_file, "KeluCorrect introuvable (Permission denied (os error 13))"},
+      {dir_ / "dossier", "KeluCorrect introuvable (Permission denied (os error 13))"},
+      {not_a_program, "KeluCorrect introuvable (Exec format error (os error 8))"},
+  };
+  for (const auto& c : cases) {
+    CheckerRun run = run_checker(c.path, "abc", false);
+    ASSERT_TRUE(run.failure) << c.path;
+    EXPECT_EQ(*run.failure, c.message);
+  }
+}
+
+// Runs the checker in a child of the test whose descriptor limit leaves room for only `free`
+// more descriptors, and writes the run's message to standard error there.
+[[noreturn]] void run_with_free_descriptors(int free, const std::string& cli) {
+  std::vector<int> taken;
+  for (int i = 0; i < free; ++i) taken.push_back(::dup(0));
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(*std::max_element(taken.begin(), taken.end()) + 1);
+  for (int fd : taken) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  CheckerRun run = run_checker(cli, "abc", false);
+  std::fprintf(stderr, "[%s]", run.failure.value_or("").c_str());
+  std::_Exit(0);
+}
+
+TEST_F(CheckerRunTest, PipesThatCannotBeMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string cli = fake("fixed", "[]");
+  // Room for one descriptor: no pipe for the input at all; for three: the input's pipe only.
+  EXPECT_EXIT(run_with_free_descriptors(1, cli), ::testing::ExitedWithCode(0),
+              "\\[entrée d'KeluCorrect indisponible\\]");
+  EXPECT_EXIT(run_with_free_descriptors(3, cli), ::testing::ExitedWithCode(0),
+              "\\[sortie d'KeluCorrect indisponible\\]");
+}
+
+TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
+  for (const char* scenario : {"hang", "close-stdout-sleep"}) {
+    auto started = std::chrono::steady_clock::now();
+    CheckerRun run = run_checker(fake(scenario), "abc", false, quick());
+    auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(run.failure) << scenario;
+    EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+    EXPECT_GE(took, 400ms);
+    EXPECT_LT(took, 3s);
+    EXPECT_TRUE(testing::child_processes().empty()) << scenario << ": not reaped";
+  }
+}
+
+TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
+  std::string pid_file = dir_ / "holder.pid";
+  CheckerRun run = run_checker(fake("hang-with-holder", pid_file), "abc", false, quick());
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  pid_t holder = std::stoi(testing::read_file(pid_file));
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!gone(holder) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(gone(holder));
+}
+
+TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
+  std::string pid_file = dir_ / "holder.pid";
+  RunLimits limits = quick();
+  limits.time_limit = 10s;
+  auto started = std::chrono::steady_clock::now();
+  CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, limits);
+  auto took = std::chrono::steady_clock::now() - started;
+  ::kill(std::stoi(testing::read_file(pid_file)), SIGKILL);  // not ours to wait for
+  EXPECT_FALSE(run.failure) << *run.failure;
+  EXPECT_LT(took, 3s);
+}
+
+TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
+  std::string checker = fake("markers");
+  CheckerRun first, second;
+  std::thread a([&] { first = run_checker(checker, "FAUTE", false); });
+  std::thread b([&] { second = run_checker(checker, "ab FAUTE FAUTE", false); });
+  a.join();
+  b.join();
+  EXPECT_EQ(spans(first), (std::vector<Span>{{0, 5}}));
+  EXPECT_EQ(spans(second), (std::vector<Span>{{3, 8}, {9, 14}}));
+}
+
+// Keeps the editor's own limits: a checker that never ends is ended at the first check after
+// 20 s and collected before the run returns.
+TEST_F(CheckerRunTest, TheRealTimeLimitIsTwentySeconds) {
+  auto started = std::chrono::steady_clock::now();
+  CheckerRun run = run_checker(fake("hang"), "abc", false);
+  auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  EXPECT_GE(took, 20s);
+  EXPECT_LT(took, 21s);
+  EXPECT_TRUE(testing::child_processes().empty());
+}
+
+}  // namespace
+}  // namespace kelu::kelucorrect

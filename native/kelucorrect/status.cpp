@@ -1,0 +1,119 @@
+#include "kelucorrect/status.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace kelu::kelucorrect {
+namespace {
+
+// The checker's own file is small; anything larger is not its configuration.
+constexpr std::size_t kMaxConfigBytes = 8 * 1024 * 1024;
+
+std::string join(std::string left, std::string_view right) {
+  if (!left.empty() && left.back() != '/') left += '/';
+  left += right;
+  return left;
+}
+
+const char* variable(const char* name) {
+  return std::getenv(name);
+}
+
+// The whole file when the path names a regular file within the size cap.
+std::optional<std::string> read_config_file(const std::string& path) {
+  // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> content;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uint64_t>(info.st_size) <= kMaxConfigBytes) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[16384];
+    // The checker may be rewriting the file: read to its end, whatever its size was.
+    for (;;) {
+      ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxConfigBytes) break;
+      if (got == 0) {
+        content = std::move(bytes);
+        break;
+      }
+      bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+// A path taken from the configuration: only an absolute one counts, so that the folder the
+// editor was started from never decides which program runs.
+const std::string* absolute_path_member(const json::Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return nullptr;
+  const auto& path = it->get_ref<const std::string&>();
+  return path.starts_with('/') ? &path : nullptr;
+}
+
+bool enabled_for_kelutext(const json::Json& config) {
+  auto products = config.find("products");
+  if (products == config.end() || !products->is_object()) return false;
+  auto kelutext = products->find("kelutext");
+  if (kelutext == products->end() || !kelutext->is_object()) return false;
+  auto enabled = kelutext->find("enabled");
+  return enabled != kelutext->end() && enabled->is_boolean() && enabled->get<bool>();
+}
+
+}  // namespace
+
+std::string checker_config_path() {
+  const char* home = variable("HOME");
+  if (!home) home = variable("USERPROFILE");
+  const char* appdata = variable("APPDATA");
+  std::string base = appdata ? std::string(appdata) : join(home ? home : "", "AppData/Roaming");
+  return join(join(std::move(base), "Tarvine"), "kelucorrect.json");
+}
+
+CheckerStatus read_checker_status(const std::string& config_path) {
+  CheckerStatus status;
+  auto bytes = read_config_file(config_path);
+  if (!bytes) return status;
+  // Nesting of 128 levels or more is refused; a repeated key keeps its last value.
+  auto config = json::parse(*bytes, json::ParseOptions{.max_depth = 127});
+  if (!config) return status;
+  status.installed = true;
+  if (!config->is_object()) return status;
+
+  auto version = config->find("kelucorrect_version");
+  if (version != config->end() && version->is_string())
+    status.version = version->get<std::string>();
+
+  struct stat info {};
+  // stat() follows links: a dangling link fails, a link to a regular file counts as that file.
+  if (const std::string* cli = absolute_path_member(*config, "cli");
+      cli && ::stat(cli->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    status.cli_path = *cli;
+  }
+  if (const std::string* app = absolute_path_member(*config, "app");
+      app && ::stat(app->c_str(), &info) == 0) {
+    status.app_path = *app;
+  }
+  status.has_app = status.app_path.has_value();
+  status.enabled = status.cli_path.has_value() && enabled_for_kelutext(*config);
+  return status;
+}
+
+std::string kelucorrect_status() {
+  return write_checker_status(read_checker_status(checker_config_path()));
+}
+
+}  // namespace kelu::kelucorrect

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "kelucorrect/records.h"
+
+namespace kelu::kelucorrect {
+
+// Where the checker keeps "kelucorrect.json": APPDATA (even empty), else the home folder (HOME,
+// else USERPROFILE, else empty) joined with "AppData/Roaming"; then "Tarvine". Touches no file.
+std::string checker_config_path();
+
+// Reads the configuration afresh. Never fails: a missing, unreadable or invalid file gives the
+// status of an absent checker. Only a regular file of reasonable size is read, so a FIFO or a
+// device at that path cannot stall the caller.
+CheckerStatus read_checker_status(const std::string& config_path);
+
+// The answer of the command kelucorrect_status: the status object as JSON text. Never rejects.
+std::string kelucorrect_status();
+
+}  // namespace kelu::kelucorrect
