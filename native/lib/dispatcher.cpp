@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "encoding/encoding.h"
+#include "kelucorrect/app_launch.h"
+#include "kelucorrect/check.h"
+#include "kelucorrect/status.h"
 #include "lib/app_commands.h"
 #include "lib/command_args.h"
 #include "lib/office.h"
@@ -49,6 +52,7 @@ struct Call {
   shell::Shell& shell;
   const std::string& window;
   CommandArgs& args;
+  const Json& object;  // the arguments as the page sent them
 };
 
 // Inline commands run on the main thread inside the request.
@@ -61,11 +65,34 @@ struct Task {
   Reply (*failed)(std::string description);
 };
 
+// Task commands of a module that runs its own work on the runtime and answers once.
+struct OwnTask {
+  void (*start)(Call&, const shell::Responder&);
+};
+
 struct Command {
   std::string_view name;
   std::vector<ArgKey> keys;  // decoded in this order; the first failure ends the request
-  std::variant<InlineRun, Task> run;
+  std::variant<InlineRun, Task, OwnTask> run;
 };
+
+// Whatever the shell does with the value, nothing may escape into the pool or the event loop.
+void deliver(const shell::Responder& responder, Reply reply) noexcept {
+  try {
+    if (reply.accepted)
+      responder.resolve(std::move(reply.value));
+    else
+      responder.reject(std::move(reply.value));
+  } catch (...) {
+  }
+}
+
+// A failure's description quotes an exception's text, which need not be valid UTF-8; the page
+// only takes valid JSON text.
+std::string valid_text(std::string text) {
+  if (textio::is_valid_utf8(text)) return text;
+  return encoding::decode(encoding::Encoding::utf8, text).text;
+}
 
 template <class Value>
 Reply file_reply(std::variant<Value, textio::AppError> result) {
@@ -80,17 +107,6 @@ Reply file_job_failed(std::string description) {
 }
 Reply plain_job_failed(std::string description) {
   return rejection(std::move(description));
-}
-
-// Until the checker bridge is wired, the checker commands answer as for a checker that is not
-// installed.
-Json checker_absent_status() {
-  Json status = Json::object();
-  status["installed"] = false;
-  status["enabled"] = false;
-  status["version"] = nullptr;
-  status["hasApp"] = false;
-  return status;
 }
 
 const std::vector<Command>& command_table() {
@@ -168,14 +184,24 @@ const std::vector<Command>& command_table() {
       {"print_page",
        {},
        [](Call& call) { return null_or_rejection(print_page(call.shell, call.window)); }},
-      {"kelucorrect_status", {}, [](Call&) { return answer(checker_absent_status()); }},
+      {"kelucorrect_status",
+       {},
+       [](Call&) { return answer(*json::parse(kelucorrect::kelucorrect_status())); }},
       {"kelucorrect_check",
        {{"text", ArgType::Text}, {"international", ArgType::Flag}},
-       Task{[](Call&) -> Job {
-              return [] { return rejection("KeluCorrect n'est pas activé pour KeluText"); };
-            },
-            plain_job_failed}},
-      {"kelucorrect_open", {}, [](Call&) { return rejection("KeluCorrect n'est pas installé"); }},
+       OwnTask{[](Call& call, const shell::Responder& responder) {
+         kelucorrect::kelucorrect_check(
+             call.services.runtime, call.object, [responder](kelucorrect::CommandReply reply) {
+               // An answer is the JSON text of the remarks, a rejection a plain text.
+               std::optional<Json> remarks;
+               if (reply.accepted) remarks = json::parse(reply.text);
+               deliver(responder, remarks ? answer(std::move(*remarks))
+                                          : rejection(valid_text(std::move(reply.text))));
+             });
+       }}},
+      {"kelucorrect_open",
+       {},
+       [](Call&) { return null_or_rejection(kelucorrect::kelucorrect_open()); }},
   };
   return table;
 }
@@ -186,24 +212,6 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-// Whatever the shell does with the value, nothing may escape into the pool or the event loop.
-void deliver(const shell::Responder& responder, Reply reply) noexcept {
-  try {
-    if (reply.accepted)
-      responder.resolve(std::move(reply.value));
-    else
-      responder.reject(std::move(reply.value));
-  } catch (...) {
-  }
-}
-
-// A failure's description quotes an exception's text, which need not be valid UTF-8; the page
-// only takes valid JSON text.
-std::string valid_text(std::string text) {
-  if (textio::is_valid_utf8(text)) return text;
-  return encoding::decode(encoding::Encoding::utf8, text).text;
-}
-
 void dispatch(Services& services, shell::Shell& shell, const shell::CommandRequest& request,
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
@@ -212,10 +220,12 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
   std::string error;
   std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
   if (!args) return responder.reject(std::move(error));
-  Call call{services, shell, request.window, *args};
+  Call call{services, shell, request.window, *args, request.args};
   try {
     if (const InlineRun* run = std::get_if<InlineRun>(&command->run))
       return deliver(responder, (*run)(call));
+    if (const OwnTask* own = std::get_if<OwnTask>(&command->run))
+      return own->start(call, responder);
     const Task& task = std::get<Task>(command->run);
     // The job answers from the pool, so a big answer is serialised there and not on the main
     // thread; only a job that died is answered from its completion.

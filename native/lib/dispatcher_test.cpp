@@ -309,6 +309,30 @@ TEST_F(Dispatcher, WindowsOpenAndPrintThroughTheShell) {
   EXPECT_EQ(refused.value, "no window w2");  // the shell's own text
 }
 
+TEST_F(Dispatcher, CheckerCommandsFollowTheCheckerConfiguration) {
+  fs::path tools = folder_.path() / "tools";
+  fs::create_directories(tools);
+  std::ofstream(tools / "cli") << "#!/bin/sh\ncat >/dev/null\nprintf '[]'\n";
+  std::ofstream(tools / "app") << "#!/bin/sh\n";
+  for (const char* name : {"cli", "app"}) fs::permissions(tools / name, fs::perms::owner_all);
+  Json config = {{"kelucorrect_version", "3.1"},
+                 {"cli", (tools / "cli").string()},
+                 {"app", (tools / "app").string()},
+                 {"products", {{"kelutext", {{"enabled", true}}}}}};
+  fs::create_directories(folder_.path() / "Tarvine");
+  std::ofstream(folder_.path() / "Tarvine" / "kelucorrect.json") << json::dump_compact(config);
+
+  EXPECT_EQ(json::dump_compact(call("kelucorrect_status", Json::object()).value),
+            R"({"installed":true,"enabled":true,"version":"3.1","hasApp":true})");
+  Outcome checked = call("kelucorrect_check", *json::parse(R"({"text":"Bonjour",
+                                                              "international":false})"));
+  EXPECT_TRUE(checked.accepted);
+  EXPECT_EQ(checked.value, Json::array());
+  Outcome opened = call("kelucorrect_open", Json::object());
+  EXPECT_TRUE(opened.accepted);
+  EXPECT_EQ(opened.value, nullptr);
+}
+
 // A desktop that tells its colour scheme.
 class DarkDesktop : public FakeShell {
  public:
