@@ -57,9 +57,9 @@ struct Call {
 
 // Inline commands run on the main thread inside the request.
 using InlineRun = Reply (*)(Call&);
-// Task commands hand a blocking job to the pool and answer with its reply; `failed` turns the
+// Task commands hand a blocking job to the pool, which answers from there; `failed` turns the
 // runtime's description of a job that died into the command's reply.
-using Job = std::function<Reply()>;
+using Job = std::function<void(const shell::Responder&)>;
 struct Task {
   Job (*start)(Call&);
   Reply (*failed)(std::string description);
@@ -115,8 +115,8 @@ const std::vector<Command>& command_table() {
        {{"path", ArgType::Text}, {"encoding", ArgType::Text, true}, {"force", ArgType::Flag, true}},
        Task{[](Call& call) -> Job {
               return [path = call.args.text("path"), encoding = call.args.maybe_text("encoding"),
-                      force = call.args.flag_or_false("force")] {
-                return file_reply(textio::read_text_file(path, encoding, force));
+                      force = call.args.flag_or_false("force")](const shell::Responder& responder) {
+                deliver(responder, file_reply(textio::read_text_file(path, encoding, force)));
               };
             },
             file_job_failed}},
@@ -129,9 +129,10 @@ const std::vector<Command>& command_table() {
        Task{[](Call& call) -> Job {
               return [path = call.args.text("path"), text = call.args.text("text"),
                       encoding = call.args.text("encoding"), bom = call.args.flag("bom"),
-                      eol = *textio::eol_from_json(call.args.text("eol"))]() mutable {
-                return file_reply(
-                    textio::write_text_file(path, std::move(text), encoding, bom, eol));
+                      eol = *textio::eol_from_json(call.args.text("eol"))](
+                         const shell::Responder& responder) mutable {
+                deliver(responder, file_reply(textio::write_text_file(path, std::move(text),
+                                                                      encoding, bom, eol)));
               };
             },
             file_job_failed}},
@@ -164,9 +165,8 @@ const std::vector<Command>& command_table() {
        Task{[](Call& call) -> Job {
               // The opener waits for the shell to build the window on the main thread.
               return [&shell = call.shell, &state = call.services.state,
-                      files = call.args.texts("files")]() mutable {
-                shell::Result opened = open_main_window(shell, state, std::move(files));
-                return opened.ok() ? answer(nullptr) : rejection(opened.error);
+                      files = call.args.texts("files")](const shell::Responder& responder) mutable {
+                new_window(shell, state, std::move(files), responder);
               };
             },
             plain_job_failed}},
@@ -177,7 +177,9 @@ const std::vector<Command>& command_table() {
       {"system_theme",
        {},
        Task{[](Call& call) -> Job {
-              return [&shell = call.shell] { return answer(system_theme(shell)); };
+              return [&shell = call.shell](const shell::Responder& responder) {
+                deliver(responder, answer(system_theme(shell)));
+              };
             },
             // A query that died tells nothing about the desktop.
             [](std::string) { return answer(nullptr); }}},
@@ -231,7 +233,7 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
     // thread; only a job that died is answered from its completion.
     services.runtime.spawn_blocking<bool>(
         [job = task.start(call), responder] {
-          deliver(responder, job());
+          job(responder);
           return true;
         },
         [responder, failed = task.failed](runtime::JobResult<bool> result) {
