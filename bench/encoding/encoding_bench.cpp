@@ -78,15 +78,15 @@ struct Row {
   std::string_view input;
   double ours, iconv, memcpy, copy;
   double goal_vs_iconv;  // 0 when the goal is about memcpy
-  double goal_x_memcpy;  // 0 when the goal is about iconv
+  double goal_x_copy;    // 0 when the goal is about iconv
 };
 
 Row measure(const char* name, std::string_view input, const std::function<std::size_t()>& ours,
             const char* iconv_to_name, const char* iconv_from_name, double goal_vs_iconv,
-            double goal_x_memcpy) {
+            double goal_x_copy) {
   std::vector<char> buffer(input.size() * 3 + 16, 1);
   std::size_t sink = 0;
-  Row row{name, input, 0, 0, 0, 0, goal_vs_iconv, goal_x_memcpy};
+  Row row{name, input, 0, 0, 0, 0, goal_vs_iconv, goal_x_copy};
   row.ours = best_of([&] { sink += ours(); });
   Iconv cd(iconv_to_name, iconv_from_name);
   row.iconv = best_of([&] { sink += cd.convert(input, buffer); });
@@ -151,12 +151,11 @@ int main() {
     double vs_iconv = r.iconv / r.ours;
     double x_memcpy = r.ours / r.memcpy;
     double x_copy = r.ours / r.copy;
-    bool met = r.goal_x_memcpy > 0 ? x_copy <= r.goal_x_memcpy : vs_iconv >= r.goal_vs_iconv;
+    bool met = r.goal_x_copy > 0 ? x_copy <= r.goal_x_copy : vs_iconv >= r.goal_vs_iconv;
     all_met &= met;
     char goal[64];
-    if (r.goal_x_memcpy > 0) {
-      std::snprintf(goal, sizeof goal, "x copy <= %.0f: %s", r.goal_x_memcpy,
-                    met ? "met" : "MISSED");
+    if (r.goal_x_copy > 0) {
+      std::snprintf(goal, sizeof goal, "x copy <= %.0f: %s", r.goal_x_copy, met ? "met" : "MISSED");
     } else {
       std::snprintf(goal, sizeof goal, "vs iconv >= %.0f: %s", r.goal_vs_iconv,
                     met ? "met" : "MISSED");

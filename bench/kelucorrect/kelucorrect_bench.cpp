@@ -129,10 +129,16 @@ int main() {
   std::filesystem::remove_all(dir);
 
   double baseline = median(pipe_ms), bridge = median(bridge_ms);
-  std::printf("kelucorrect_check, 200000 characters, %zu findings (%zu bytes of answer)\n",
-              kFindings, answer_bytes);
-  std::printf("  checker alone from a shell pipe: %8.2f ms (median of %d)\n", baseline, kRounds);
-  std::printf("  kelucorrect_check:               %8.2f ms (median of %d)\n", bridge, kRounds);
-  std::printf("  ratio: %.2f (goal <= 1.30)\n", bridge / baseline);
+  double best_baseline = *std::min_element(pipe_ms.begin(), pipe_ms.end());
+  double best_bridge = *std::min_element(bridge_ms.begin(), bridge_ms.end());
+  std::printf(
+      "kelucorrect_check, 200000 characters, %zu findings (%zu bytes of answer), %d rounds\n",
+      kFindings, answer_bytes, kRounds);
+  std::printf("  checker alone from a shell pipe: median %7.2f ms, best %7.2f ms\n", baseline,
+              best_baseline);
+  std::printf("  kelucorrect_check:               median %7.2f ms, best %7.2f ms\n", bridge,
+              best_bridge);
+  std::printf("  ratio: median %.2f, best %.2f (goal <= 1.30)\n", bridge / baseline,
+              best_bridge / best_baseline);
   return 0;
 }

@@ -64,7 +64,8 @@ std::string utf16le(std::string_view utf8) {
 }
 
 void save(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 double seconds_of(const std::function<void()>& work) {
@@ -72,7 +73,8 @@ double seconds_of(const std::function<void()>& work) {
   for (int i = 0; i < rounds; ++i) {
     auto start = std::chrono::steady_clock::now();
     work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
 }
@@ -113,7 +115,7 @@ long peak_of_one_read(const std::string& path) {
     ::_exit(std::holds_alternative<textio::ReadResult>(result) ? 0 : 1);
   }
   int status = 0;
-  rusage usage {};
+  rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   return usage.ru_maxrss * 1024L;
 }
@@ -150,8 +152,7 @@ int main(int argc, char** argv) {
     std::string crlf_text = french_text("\r\n");
     save(samples[0].path, lf_text);
     save(samples[1].path, crlf_text);
-    save(samples[2].path,
-         encoding::encode(encoding::Encoding::windows_1252, crlf_text).bytes);
+    save(samples[2].path, encoding::encode(encoding::Encoding::windows_1252, crlf_text).bytes);
     // French text in UTF-16 takes about two bytes a character: half the characters.
     save(samples[3].path, utf16le(french_text("\n", target_size / 2)));
   }

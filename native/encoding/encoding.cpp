@@ -6,69 +6,6 @@
 namespace kelu::encoding {
 namespace {
 
-// The index of a single-byte encoding, or nullptr for the other encodings.
-const index::Table* single_byte_index(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::ibm866:
-      return &index::ibm866;
-    case Encoding::iso_8859_2:
-      return &index::iso_8859_2;
-    case Encoding::iso_8859_3:
-      return &index::iso_8859_3;
-    case Encoding::iso_8859_4:
-      return &index::iso_8859_4;
-    case Encoding::iso_8859_5:
-      return &index::iso_8859_5;
-    case Encoding::iso_8859_6:
-      return &index::iso_8859_6;
-    case Encoding::iso_8859_7:
-      return &index::iso_8859_7;
-    case Encoding::iso_8859_8:
-    case Encoding::iso_8859_8_i:
-      return &index::iso_8859_8;
-    case Encoding::iso_8859_10:
-      return &index::iso_8859_10;
-    case Encoding::iso_8859_13:
-      return &index::iso_8859_13;
-    case Encoding::iso_8859_14:
-      return &index::iso_8859_14;
-    case Encoding::iso_8859_15:
-      return &index::iso_8859_15;
-    case Encoding::iso_8859_16:
-      return &index::iso_8859_16;
-    case Encoding::koi8_r:
-      return &index::koi8_r;
-    case Encoding::koi8_u:
-      return &index::koi8_u;
-    case Encoding::macintosh:
-      return &index::macintosh;
-    case Encoding::windows_874:
-      return &index::windows_874;
-    case Encoding::windows_1250:
-      return &index::windows_1250;
-    case Encoding::windows_1251:
-      return &index::windows_1251;
-    case Encoding::windows_1252:
-      return &index::windows_1252;
-    case Encoding::windows_1253:
-      return &index::windows_1253;
-    case Encoding::windows_1254:
-      return &index::windows_1254;
-    case Encoding::windows_1255:
-      return &index::windows_1255;
-    case Encoding::windows_1256:
-      return &index::windows_1256;
-    case Encoding::windows_1257:
-      return &index::windows_1257;
-    case Encoding::windows_1258:
-      return &index::windows_1258;
-    case Encoding::x_mac_cyrillic:
-      return &index::x_mac_cyrillic;
-    default:
-      return nullptr;
-  }
-}
-
 bool decode_into(Encoding encoding, std::string_view bytes, std::string& out) {
   using namespace detail;
   if (const index::Table* table = single_byte_index(encoding)) {

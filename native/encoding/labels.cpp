@@ -256,7 +256,11 @@ constexpr std::array<std::string_view, encoding_count> names{
     "EUC-KR",       "replacement",  "UTF-16BE",     "UTF-16LE",       "x-user-defined",
 };
 
-constexpr std::size_t longest_label = 19;  // "cseucpkdfmtjapanese"
+constexpr std::size_t longest_label = [] {
+  std::size_t longest = 0;
+  for (const auto& entry : labels) longest = std::max(longest, entry.label.size());
+  return longest;
+}();
 
 constexpr bool is_ascii_whitespace(char c) {
   return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';

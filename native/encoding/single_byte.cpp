@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "encoding/detail/ascii.h"
 #include "encoding/detail/codec.h"
@@ -15,16 +16,42 @@
 namespace kelu::encoding::detail {
 namespace {
 
-// Every index of the family (ISO-8859-8-I shares ISO-8859-8's), so each gets one slot of tables.
-const std::array<const index::Table*, 27> family = {
-    &index::ibm866,       &index::iso_8859_2,   &index::iso_8859_3,     &index::iso_8859_4,
-    &index::iso_8859_5,   &index::iso_8859_6,   &index::iso_8859_7,     &index::iso_8859_8,
-    &index::iso_8859_10,  &index::iso_8859_13,  &index::iso_8859_14,    &index::iso_8859_15,
-    &index::iso_8859_16,  &index::koi8_r,       &index::koi8_u,         &index::macintosh,
-    &index::windows_874,  &index::windows_1250, &index::windows_1251,   &index::windows_1252,
-    &index::windows_1253, &index::windows_1254, &index::windows_1255,   &index::windows_1256,
-    &index::windows_1257, &index::windows_1258, &index::x_mac_cyrillic,
+// The family: each encoding with its index (ISO-8859-8-I shares ISO-8859-8's). Each distinct
+// index gets the tables of the first entry that has it.
+struct Member {
+  Encoding encoding;
+  const index::Table* table;
 };
+const std::array<Member, 28> family = {{
+    {Encoding::ibm866, &index::ibm866},
+    {Encoding::iso_8859_2, &index::iso_8859_2},
+    {Encoding::iso_8859_3, &index::iso_8859_3},
+    {Encoding::iso_8859_4, &index::iso_8859_4},
+    {Encoding::iso_8859_5, &index::iso_8859_5},
+    {Encoding::iso_8859_6, &index::iso_8859_6},
+    {Encoding::iso_8859_7, &index::iso_8859_7},
+    {Encoding::iso_8859_8, &index::iso_8859_8},
+    {Encoding::iso_8859_8_i, &index::iso_8859_8},
+    {Encoding::iso_8859_10, &index::iso_8859_10},
+    {Encoding::iso_8859_13, &index::iso_8859_13},
+    {Encoding::iso_8859_14, &index::iso_8859_14},
+    {Encoding::iso_8859_15, &index::iso_8859_15},
+    {Encoding::iso_8859_16, &index::iso_8859_16},
+    {Encoding::koi8_r, &index::koi8_r},
+    {Encoding::koi8_u, &index::koi8_u},
+    {Encoding::macintosh, &index::macintosh},
+    {Encoding::windows_874, &index::windows_874},
+    {Encoding::windows_1250, &index::windows_1250},
+    {Encoding::windows_1251, &index::windows_1251},
+    {Encoding::windows_1252, &index::windows_1252},
+    {Encoding::windows_1253, &index::windows_1253},
+    {Encoding::windows_1254, &index::windows_1254},
+    {Encoding::windows_1255, &index::windows_1255},
+    {Encoding::windows_1256, &index::windows_1256},
+    {Encoding::windows_1257, &index::windows_1257},
+    {Encoding::windows_1258, &index::windows_1258},
+    {Encoding::x_mac_cyrillic, &index::x_mac_cyrillic},
+}};
 
 // The UTF-8 form of one byte: up to three bytes, then the length in the fourth, so a loop
 // stores all four and moves on by the length without a branch.
@@ -38,7 +65,7 @@ using Page = std::array<unsigned char, 256>;
 struct Tables {
   std::once_flag decode_once;
   std::array<Utf8Form, 256> utf8{};
-  std::array<bool, 256> unmapped{};
+  std::array<bool, 256> unmapped{};  // the bytes that have no code point and become U+FFFD
   bool has_unmapped = false;
 
   std::once_flag encode_once;
@@ -51,7 +78,7 @@ const Page zero_page{};
 Tables& tables_of(const index::Table& table) {
   static std::array<Tables, family.size()> all;
   for (std::size_t slot = 0; slot < family.size(); ++slot) {
-    if (family[slot] == &table) return all[slot];
+    if (family[slot].table == &table) return all[slot];
   }
   // Only the family's indexes reach this file; anything else is a programming error.
   std::abort();
@@ -102,73 +129,104 @@ const Tables& encode_tables(const index::Table& table) {
   return t;
 }
 
+// The decoding loop; the check of bytes without a code point is compiled in only for the
+// indexes that have such bytes. Eight bytes at a time: a word of ASCII is stored as it is;
+// otherwise the ASCII between the bytes above it is stored in pieces of eight (the excess is
+// overwritten next) and each byte above ASCII through its form. Everything the inner loop
+// touches is local, so that its stores (which may alias anything) force no reloads.
+template <bool check>
+bool decode_with(const Tables& t, const unsigned char* p, std::size_t n, Sink& sink,
+                 std::bool_constant<check>) {
+  const Utf8Form* forms = t.utf8.data();
+  const bool* unmapped_bytes = t.unmapped.data();
+  bool unmapped = false;
+  auto put = [&](char* d, unsigned char b) {
+    std::memcpy(d, forms[b].data(), 4);
+    if constexpr (check) unmapped |= unmapped_bytes[b];
+    return static_cast<std::size_t>(forms[b][3]);
+  };
+  std::size_t i = 0;
+  // Sixteen bytes must remain, as the pieces of eight read past the word.
+  for (; i + 16 <= n; i += 8) {
+    std::uint64_t high = load8(p + i) & high_bits;
+    char* d = sink.room(32);
+    if (high == 0) {
+      std::memcpy(d, p + i, 8);
+      sink.commit(8);
+      continue;
+    }
+    std::size_t k = 0, done = 0;
+    for (; high != 0; high &= high - 1) {
+      std::size_t at = first_high_byte(high);
+      std::memcpy(d + k, p + i + done, 8);
+      k += at - done;
+      k += put(d + k, p[i + at]);
+      done = at + 1;
+    }
+    std::memcpy(d + k, p + i + done, 8);
+    sink.commit(k + 8 - done);
+  }
+  for (; i < n; ++i) sink.commit(put(sink.room(4), p[i]));
+  return unmapped;
+}
+
 }  // namespace
+
+const index::Table* single_byte_index(Encoding encoding) {
+  for (const Member& member : family) {
+    if (member.encoding == encoding) return member.table;
+  }
+  return nullptr;
+}
 
 bool decode_single_byte(const index::Table& table, std::string_view bytes, std::string& out) {
   const Tables& t = decode_tables(table);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
 
-  // First pass: the exact output size, and whether any byte has no code point.
-  std::size_t size = 0;
-  bool errors = false;
-  for (std::size_t i = 0; i < n;) {
-    std::size_t run = ascii_run(p + i, n - i);
-    size += run;
-    i += run;
-    for (; i < n && p[i] >= 0x80; ++i) {
-      size += static_cast<std::size_t>(t.utf8[p[i]][3]);
-      errors |= t.unmapped[p[i]];
-    }
-  }
-  out.reserve(out.size() + size);
+  // At most three bytes of UTF-8 for each byte above ASCII: reserving that much costs address
+  // space only, as the pages never written are never mapped.
+  std::size_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) high += high_byte_count(load8(p + i));
+  for (; i < n; ++i) high += p[i] >> 7;
+  out.reserve(out.size() + n + 2 * high);
 
   Sink sink(out);
-  constexpr std::size_t step = 8;
-  std::size_t i = 0;
-  for (; i + step <= n; i += step) {
-    std::uint64_t word = load8(p + i);
-    char* d = sink.room(step * 3 + 1);
-    if ((word & high_bits) == 0) {
-      std::memcpy(d, &word, step);
-      sink.commit(step);
-      continue;
-    }
-    std::size_t k = 0;
-    for (std::size_t j = 0; j < step; ++j) {
-      const Utf8Form& form = t.utf8[p[i + j]];
-      std::memcpy(d + k, form.data(), 4);
-      k += static_cast<std::size_t>(form[3]);
-    }
-    sink.commit(k);
-  }
-  for (; i < n; ++i) {
-    const Utf8Form& form = t.utf8[p[i]];
-    char* d = sink.room(4);
-    std::memcpy(d, form.data(), 4);
-    sink.commit(static_cast<std::size_t>(form[3]));
-  }
-  return errors;
+  return t.has_unmapped ? decode_with(t, p, n, sink, std::true_type{})
+                        : decode_with(t, p, n, sink, std::false_type{});
 }
 
 Stop encode_single_byte(const index::Table& table, std::string_view text, std::string& out) {
   const Tables& t = encode_tables(table);
+  const Page* const* pages = t.pages.data();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   out.reserve(out.size() + n);
   Sink sink(out);
   std::size_t pos = 0;
   while (pos < n) {
-    std::size_t run = ascii_run(p + pos, n - pos);
-    sink.append(text.substr(pos, run));
-    pos += run;
-    while (pos < n && p[pos] >= 0x80) {
-      std::size_t at = pos;
-      char32_t cp = next_scalar(text, pos);
-      unsigned char byte = cp < 0x10000 ? (*t.pages[cp >> 8])[cp & 0xFF] : 0;
-      if (byte == 0) return Unmappable{cp, at};
-      sink.put_byte(byte);
+    // ASCII goes out eight bytes at a time, up to the next character above it.
+    if (pos + 8 <= n) {
+      std::uint64_t high = load8(p + pos) & high_bits;
+      std::memcpy(sink.room(8), p + pos, 8);
+      if (high == 0) {
+        sink.commit(8);
+        pos += 8;
+        continue;
+      }
+      std::size_t ascii = first_high_byte(high);
+      sink.commit(ascii);
+      pos += ascii;
+    } else if (p[pos] < 0x80) {
+      sink.put_byte(p[pos++]);
+      continue;
     }
+    std::size_t at = pos;
+    char32_t cp = next_scalar(text, pos);
+    unsigned char byte = cp < 0x10000 ? (*pages[cp >> 8])[cp & 0xFF] : 0;
+    if (byte == 0) return Unmappable{cp, at};
+    sink.put_byte(byte);
   }
   return std::nullopt;
 }

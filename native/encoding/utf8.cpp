@@ -1,12 +1,12 @@
-#include <algorithm>
 #include <cstddef>
 
 #include "encoding/detail/ascii.h"
 #include "encoding/detail/codec.h"
+#include "encoding/detail/utf8_simd.h"
 
 // UTF-8 as the standard decodes it: every maximal ill-formed subsequence becomes one U+FFFD.
-// Valid stretches are found first and copied whole, so valid input costs one validation and one
-// copy, done block by block while the block is still in cache.
+// Valid stretches are found first (by vector instructions where the processor has them) and
+// copied whole, so valid input costs one validation pass and one copy.
 namespace kelu::encoding::detail {
 namespace {
 
@@ -67,12 +67,12 @@ std::size_t maximal_subpart(const unsigned char* p, std::size_t left) {
   return k;
 }
 
-// Validates from p[pos] while pos < stop; returns where it stopped: at or just past stop (a
-// sequence may run over it), or at the start of an ill-formed sequence.
-std::size_t valid_until(const unsigned char* p, std::size_t n, std::size_t pos, std::size_t stop) {
-  while (pos < stop) {
-    pos += ascii_run(p + pos, stop - pos);
-    if (pos >= stop) break;
+// Validates from p[pos] on; returns the end of the data or the start of the first ill-formed
+// or cut-short sequence.
+std::size_t valid_until(const unsigned char* p, std::size_t n, std::size_t pos) {
+  while (pos < n) {
+    pos += ascii_run(p + pos, n - pos);
+    if (pos >= n) break;
     std::size_t len = sequence_length(p + pos, n - pos);
     if (len == 0) return pos;
     pos += len;
@@ -80,7 +80,6 @@ std::size_t valid_until(const unsigned char* p, std::size_t n, std::size_t pos, 
   return pos;
 }
 
-constexpr std::size_t block = 32 * 1024;
 constexpr std::string_view replacement_utf8 = "\xEF\xBF\xBD";
 
 }  // namespace
@@ -93,10 +92,10 @@ bool decode_utf8(std::string_view bytes, std::string& out) {
   std::size_t pos = 0;
   while (pos < n) {
     std::size_t start = pos;
-    std::size_t stop = std::min(n, pos + block);
-    pos = valid_until(p, n, pos, stop);
+    pos += utf8_vector_prefix(p + pos, n - pos);
+    pos = valid_until(p, n, pos);
     out.append(bytes.data() + start, pos - start);
-    if (pos < stop) {
+    if (pos < n) {
       pos += maximal_subpart(p + pos, n - pos);
       out.append(replacement_utf8);
       errors = true;

@@ -45,8 +45,9 @@ TEST(Utf8, ValidInputIsCopiedAndAByteOrderMarkIsKept) {
   EXPECT_FALSE(d.had_errors);
 }
 
-TEST(Utf8, LongInputWithSequencesAcrossBlockEdges) {
-  // Sequences at every offset around the decoder's internal block size, and an error far in.
+TEST(Utf8, LongInputWithSequencesAcrossVectorEdges) {
+  // Sequences at every offset of the 32-byte blocks of the vector validation, and an error far
+  // in.
   std::string text;
   while (text.size() < 200000) text += "abc\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
   Decoded valid = decode(Encoding::utf8, text);

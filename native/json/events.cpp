@@ -302,10 +302,10 @@ class Reader {
   }
 
   // A string after its opening quote has been seen. A string without escapes is handed over
-  // as a view of the text itself.
+  // as a view of the text itself; otherwise its runs of plain characters are copied whole.
   bool string(std::string_view& result) {
     ++p_;
-    const char* start = p_;
+    const char* run = p_;  // start of the plain characters not yet copied
     bool escaped = false;
     for (;;) {
       if (p_ == end_) return false;
@@ -313,21 +313,24 @@ class Reader {
       if (c == '"') break;
       if (c < 0x20) return false;
       if (c == '\\') {
-        if (!escaped) scratch_.assign(start, p_);
+        if (!escaped) scratch_.clear();
         escaped = true;
+        scratch_.append(run, p_);
         ++p_;
         if (!escape()) return false;
-        continue;
-      }
-      const char* piece = p_;
-      if (c < 0x80) {
+        run = p_;
+      } else if (c < 0x80) {
         ++p_;
       } else if (!utf8_sequence()) {
         return false;
       }
-      if (escaped) scratch_.append(piece, p_);
     }
-    result = escaped ? std::string_view(scratch_) : std::string_view(start, p_ - start);
+    if (escaped) {
+      scratch_.append(run, p_);
+      result = scratch_;
+    } else {
+      result = std::string_view(run, static_cast<std::size_t>(p_ - run));
+    }
     ++p_;
     return true;
   }

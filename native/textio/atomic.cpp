@@ -47,11 +47,10 @@ FolderAndName split(std::string_view target) {
 
 std::string temporary_path(const FolderAndName& where, int n) {
   const std::string& name = *where.name;
-  std::string shown = is_valid_utf8(name)
-                          ? name
-                          : encoding::decode(encoding::Encoding::utf8, name).text;
-  std::string file = "." + shown + ".kelutext-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(n) + ".tmp";
+  std::string shown =
+      is_valid_utf8(name) ? name : encoding::decode(encoding::Encoding::utf8, name).text;
+  std::string file =
+      "." + shown + ".kelutext-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
   return where.folder == "/" ? "/" + file : where.folder + "/" + file;
 }
 

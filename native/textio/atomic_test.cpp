@@ -41,6 +41,21 @@ TEST(AtomicWrite, ReplacesKeepingTheModeAndLeavingNoTemporaryFile) {
   EXPECT_EQ(list_folder(dir.path()), "notes.txt");
 }
 
+TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  std::string path = dir.file("theirs.txt");
+  write_file(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 04750), 0);
+  EXPECT_FALSE(atomic_write(path, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 04750u);  // set after the owner, which would clear it
+}
+
 TEST(AtomicWrite, CreatesNewFilesAndEmptyOnes) {
   TempDir dir;
   EXPECT_FALSE(atomic_write(dir.file("new.txt"), "abc"));
@@ -74,7 +89,8 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   for (int n = 0; n < 5; ++n) write_file(dir.file(temporary_name("notes.txt", n)), "left");
   EXPECT_FALSE(atomic_write(path, "five"));
   EXPECT_EQ(read_file(path), "five");
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(read_file(dir.file(temporary_name("notes.txt", n))), "left");
+  for (int n = 0; n < 5; ++n)
+    EXPECT_EQ(read_file(dir.file(temporary_name("notes.txt", n))), "left");
   EXPECT_FALSE(exists(dir.file(temporary_name("notes.txt", 5))));
 
   for (int n = 5; n < 100; ++n) write_file(dir.file(temporary_name("notes.txt", n)), "left");

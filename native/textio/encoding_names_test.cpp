@@ -8,9 +8,8 @@ namespace {
 using encoding::Encoding;
 
 TEST(ParseEncodingName, QuickNamesLabelsAndRefusals) {
-  const EncodingKind utf8{EncodingKind::Utf8}, le{EncodingKind::Utf16Le},
-      be{EncodingKind::Utf16Be}, latin1{EncodingKind::Latin1},
-      w1252{EncodingKind::Other, Encoding::windows_1252};
+  const EncodingKind utf8{EncodingKind::Utf8}, le{EncodingKind::Utf16Le}, be{EncodingKind::Utf16Be},
+      latin1{EncodingKind::Latin1}, w1252{EncodingKind::Other, Encoding::windows_1252};
   struct Case {
     const char* name;
     std::optional<EncodingKind> kind;

@@ -15,7 +15,9 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
-UniqueFd::~UniqueFd() { close(); }
+UniqueFd::~UniqueFd() {
+  close();
+}
 
 int UniqueFd::release() {
   int fd = fd_;

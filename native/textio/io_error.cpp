@@ -27,7 +27,9 @@ IoError io_error_from_errno(int error_number) {
   return {kind, process::os_error_text(error_number)};
 }
 
-bool has_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+bool has_nul(std::string_view path) {
+  return path.find('\0') != std::string_view::npos;
+}
 
 IoError nul_in_path_error() {
   return {IoErrorKind::other, "le chemin contient un caractère nul"};

@@ -16,7 +16,8 @@ namespace {
 // The JSON text is made on the pool too: a big text is never serialised on the main thread.
 template <class Value>
 FileCommandAnswer to_answer(std::variant<Value, AppError> result) {
-  if (auto* error = std::get_if<AppError>(&result)) return {false, json::dump_compact(to_json(*error))};
+  if (auto* error = std::get_if<AppError>(&result))
+    return {false, json::dump_compact(to_json(*error))};
   return {true, json::dump_compact(to_json(std::get<Value>(std::move(result))))};
 }
 
@@ -28,9 +29,10 @@ void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
           done(std::move(*result.value));
         } else {
           // The description quotes an exception's text, which need not be valid UTF-8.
-          std::string message = is_valid_utf8(result.failure)
-                                    ? std::move(result.failure)
-                                    : encoding::decode(encoding::Encoding::utf8, result.failure).text;
+          std::string message =
+              is_valid_utf8(result.failure)
+                  ? std::move(result.failure)
+                  : encoding::decode(encoding::Encoding::utf8, result.failure).text;
           AppError failed{"io", std::move(message), {}, {}, {}};
           done({false, json::dump_compact(to_json(failed))});
         }

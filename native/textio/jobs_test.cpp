@@ -85,9 +85,10 @@ TEST(FileJobs, AFailedJobIsAnIoErrorWithTheRuntimesDescription) {
                 [&](FileCommandAnswer a) { answer = std::move(a); });
   loop.run_one();
   EXPECT_FALSE(answer.ok);
-  EXPECT_EQ(answer.json,
-            R"({"code":"io","message":"task 1 panicked with message \"[json.exception.type_error.316] )"
-            R"(invalid UTF-8 byte at index 4: 0xFF\""})");
+  EXPECT_EQ(
+      answer.json,
+      R"({"code":"io","message":"task 1 panicked with message \"[json.exception.type_error.316] )"
+      R"(invalid UTF-8 byte at index 4: 0xFF\""})");
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ std::uint64_t clear_first(std::uint64_t mask) {
 
 }  // namespace
 
+// Adds up per-byte counters (each at most 255) of a word: the number of matches they hold.
+std::uint64_t sum_of_bytes(std::uint64_t counters) {
+  constexpr std::uint64_t even = 0x00FF00FF00FF00FFULL;
+  std::uint64_t pairs = (counters & even) + ((counters >> 8) & even);
+  return (pairs * 0x0001000100010001ULL) >> 48;
+}
+
 LineEndingCounts count_line_endings(std::string_view text) {
   const char* p = text.data();
   const std::size_t n = text.size();
@@ -47,13 +54,19 @@ LineEndingCounts count_line_endings(std::string_view text) {
       ++counts.cr;
     }
   };
+  // LFs are tallied in eight byte-wide counters, emptied before any can pass 255; CRs are
+  // rare and looked at one by one.
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    all_lf += static_cast<std::uint64_t>(std::popcount(bytes_equal(word, '\n')));
-    for (std::uint64_t cr = bytes_equal(word, '\r'); cr != 0; cr = clear_first(cr))
-      count_cr(i + byte_index(cr));
+  while (i + 8 <= n) {
+    std::uint64_t counters = 0;
+    for (int round = 0; round < 255 && i + 8 <= n; ++round, i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      counters += bytes_equal(word, '\n') >> 7;
+      for (std::uint64_t cr = bytes_equal(word, '\r'); cr != 0; cr = clear_first(cr))
+        count_cr(i + byte_index(cr));
+    }
+    all_lf += sum_of_bytes(counters);
   }
   for (; i < n; ++i) {
     if (p[i] == '\n') ++all_lf;
@@ -95,18 +108,9 @@ std::string normalize_to_lf(std::string text) {
 }
 
 std::size_t size_with_eol(std::string_view lf_text, Eol eol) {
+  // In an LF-only text every break is an LF, so the count is the number of CR LF added.
   if (eol != Eol::crlf) return lf_text.size();
-  const char* p = lf_text.data();
-  const std::size_t n = lf_text.size();
-  std::size_t lfs = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    lfs += static_cast<std::size_t>(std::popcount(bytes_equal(word, '\n')));
-  }
-  for (; i < n; ++i) lfs += p[i] == '\n';
-  return n + lfs;
+  return lf_text.size() + static_cast<std::size_t>(count_line_endings(lf_text).lf);
 }
 
 char* copy_with_eol(std::string_view lf_text, Eol eol, char* dest) {

@@ -29,7 +29,7 @@ struct Fixture {
 };
 
 Fixture prepare(const std::string& root) {
-  Fixture f{root + "/readonly.txt", root + "/unreadable.txt", root + "/closed",
+  Fixture f{root + "/readonly.txt", root + "/unreadable.txt",      root + "/closed",
             root + "/locked",       root + "/locked/writable.txt", root + "/backups"};
   write_file(f.readonly_file, "read only");
   write_file(f.unreadable_file, "secret");
@@ -86,9 +86,9 @@ std::string run_checks(const Fixture& f) {
   expect(list_folder(f.locked_folder) == "writable.txt", "nothing else appears in the folder");
   expect(list_folder(f.backups).empty(), "the copy of the old content is removed");
   auto created = write_text_file(f.locked_folder + "/new.txt", "x", "UTF-8", false, Eol::lf);
-  expect(std::holds_alternative<AppError>(created) &&
-             std::get<AppError>(created).code == "permission",
-         "a new file in a locked folder is refused with permission");
+  expect(
+      std::holds_alternative<AppError>(created) && std::get<AppError>(created).code == "permission",
+      "a new file in a locked folder is refused with permission");
   return failures.str();
 }
 

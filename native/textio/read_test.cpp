@@ -64,14 +64,25 @@ TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
       {"\xFE\xFF", {"", "UTF-16BE", true}},
       {std::string("h\0i\0", 4), {"hi", "UTF-16LE"}},
       {std::string("\0h\0i", 4), {"hi", "UTF-16BE"}},
-      {std::string("\xFF\xFE" "A\0B", 5), {"AB", "UTF-16LE", true, Eol::crlf, false, true}},
+      {std::string("\xFF\xFE"
+                   "A\0B",
+                   5),
+       {"AB", "UTF-16LE", true, Eol::crlf, false, true}},
       // A lone high surrogate, then a unit decoded on its own; a pair gives one character.
-      {std::string("\xFF\xFE\x00\xD8" "A\0\x3D\xD8\x00\xDE", 10),
-       {"\xEF\xBF\xBD" "A\xF0\x9F\x98\x80", "UTF-16LE", true, Eol::crlf, false, true}},
+      {std::string("\xFF\xFE\x00\xD8"
+                   "A\0\x3D\xD8\x00\xDE",
+                   10),
+       {"\xEF\xBF\xBD"
+        "A\xF0\x9F\x98\x80",
+        "UTF-16LE", true, Eol::crlf, false, true}},
       {"caf\xC3\xA9\n", {"café\n", "UTF-8", false, Eol::lf}},
       // Invalid UTF-8 after the mark stays UTF-8 with a replacement; without it, legacy.
-      {"\xEF\xBB\xBF" "caf\xE9", {"caf\xEF\xBF\xBD", "UTF-8", true, Eol::crlf, false, true}},
-      {"caf\xE9 cr\xE8me br\xFBl\xE9" "e \x80", {"café crème brûlée €", "windows-1252"}},
+      {"\xEF\xBB\xBF"
+       "caf\xE9",
+       {"caf\xEF\xBF\xBD", "UTF-8", true, Eol::crlf, false, true}},
+      {"caf\xE9 cr\xE8me br\xFBl\xE9"
+       "e \x80",
+       {"café crème brûlée €", "windows-1252"}},
       // NUL bytes after the binary test's sample are text.
       {repeat("a", 8192) + std::string("\0b", 2),
        {repeat("a", 8192) + std::string("\0b", 2), "UTF-8"}},
@@ -81,10 +92,13 @@ TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
       {"a\rb\rc\r\n", {"a\nb\nc\n", "UTF-8", false, Eol::cr, true}},
       {"x\r", {"x\n", "UTF-8", false, Eol::cr}},
       {"a\r\nb\r\n", {"a\nb\n", "UTF-8", false, Eol::crlf}},
-      {"a\nb\r\n", {"a\nb\n", "UTF-8", false, Eol::lf, true}},        // lf wins its ties
-      {"a\rb\r\n", {"a\nb\n", "UTF-8", false, Eol::crlf, true}},      // crlf beats cr on a tie
-      {"\r\r\n\n", {"\n\n\n", "UTF-8", false, Eol::lf, true}},        // one of each kind
-      {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), {"a\n", "UTF-16LE", true, Eol::crlf}},
+      {"a\nb\r\n", {"a\nb\n", "UTF-8", false, Eol::lf, true}},    // lf wins its ties
+      {"a\rb\r\n", {"a\nb\n", "UTF-8", false, Eol::crlf, true}},  // crlf beats cr on a tie
+      {"\r\r\n\n", {"\n\n\n", "UTF-8", false, Eol::lf, true}},    // one of each kind
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0",
+                   8),
+       {"a\n", "UTF-16LE", true, Eol::crlf}},
   };
   TempDir dir;
   int i = 0;
@@ -109,11 +123,25 @@ TEST(ReadTextFile, GivenEncodingSkipsOnlyItsOwnMark) {
     const char* encoding;
     Expected want;
   } cases[] = {
-      {"\xEF\xBB\xBF" "a", "windows-1252", {"ï»¿a", "windows-1252"}},
-      {"\xEF\xBB\xBF" "a", "utf-8", {"a", "UTF-8", true}},
-      {"\xFE\xFF" "a\0"s, "utf-16", {"\xEF\xBF\xBE" "a", "UTF-16LE"}},  // FE FF read as U+FFFE
+      {"\xEF\xBB\xBF"
+       "a",
+       "windows-1252",
+       {"ï»¿a", "windows-1252"}},
+      {"\xEF\xBB\xBF"
+       "a",
+       "utf-8",
+       {"a", "UTF-8", true}},
+      {"\xFE\xFF"
+       "a\0"s,
+       "utf-16",
+       {"\xEF\xBF\xBE"
+        "a",
+        "UTF-16LE"}},  // FE FF read as U+FFFE
       {"\xFE\xFF\0a"s, "UTF-16BE", {"a", "UTF-16BE", true}},
-      {"\xFF\xFE" "a", "utf-16be", {"\xEF\xBF\xBE愀", "UTF-16BE", false, Eol::crlf, false, true}},
+      {"\xFF\xFE"
+       "a",
+       "utf-16be",
+       {"\xEF\xBF\xBE愀", "UTF-16BE", false, Eol::crlf, false, true}},
       {"\xFF\xFE", "UTF-8", {"\xEF\xBF\xBD\xEF\xBF\xBD", "UTF-8", false, Eol::crlf, false, true}},
       {"\x80\xE9", "iso-8859-1", {"\xC2\x80\xC3\xA9", "ISO-8859-1"}},
       {"\x80\xE9", "iso88591", {"€é", "windows-1252"}},
@@ -154,14 +182,22 @@ TEST(ReadTextFile, Refusals) {
       {binary, {}, binary_error},
       {short_binary, {}, binary_error},
       {dir.path(), {}, {"folder", "« " + dir.path() + " » est un dossier.", {}, {}, {}}},
-      {dir.file("missing"), {}, {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
-      {text + "/below", {}, {"notfound", "« " + text + "/below » : fichier introuvable", {}, {}, {}}},
+      {dir.file("missing"),
+       {},
+       {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
+      {text + "/below",
+       {},
+       {"notfound", "« " + text + "/below » : fichier introuvable", {}, {}, {}}},
       // The encoding is looked at only once the file has been read.
-      {dir.file("missing"), "nope", {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
+      {dir.file("missing"),
+       "nope",
+       {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
       {text, "windows_1252", {"encoding", "Encodage inconnu : windows_1252", {}, {}, {}}},
       {text, "", {"encoding", "Encodage inconnu : ", {}, {}, {}}},
       {text, "x-user-defined", {"encoding", "Encodage inconnu : x-user-defined", {}, {}, {}}},
-      {nul_path, {}, {"io", "« " + nul_path + " » : le chemin contient un caractère nul", {}, {}, {}}},
+      {nul_path,
+       {},
+       {"io", "« " + nul_path + " » : le chemin contient un caractère nul", {}, {}, {}}},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error(c.path, c.encoding), c.want) << c.path;
 }
@@ -182,9 +218,10 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
   EXPECT_EQ(read.stat.size, 52428800u);
 
   std::string over = sparse("over", 52428801);
-  EXPECT_EQ(read_error(over),
-            (AppError{"large", "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.",
-                      52428801, {}, {}}));
+  EXPECT_EQ(
+      read_error(over),
+      (AppError{
+          "large", "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.", 52428801, {}, {}}));
   EXPECT_EQ(read_ok(over, "latin1", true).text.size(), 52428801u);
 
   std::string huge = sparse("huge", 1073741825);

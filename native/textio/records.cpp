@@ -9,7 +9,9 @@ std::string guillemets(std::string_view text) {
   return out;
 }
 
-std::uint64_t mebibytes(std::uint64_t bytes) { return bytes / 1048576; }
+std::uint64_t mebibytes(std::uint64_t bytes) {
+  return bytes / 1048576;
+}
 
 std::string_view eol_name(Eol eol) {
   switch (eol) {
@@ -32,7 +34,9 @@ std::optional<Eol> eol_from_json(const json::Json& value) {
   return std::nullopt;
 }
 
-json::Json to_json(Eol eol) { return std::string(eol_name(eol)); }
+json::Json to_json(Eol eol) {
+  return std::string(eol_name(eol));
+}
 
 json::Json to_json(const FileStat& stat) {
   json::Json out = json::Json::object();

@@ -5,7 +5,9 @@
 namespace kelu::textio {
 namespace {
 
-std::string dump(const json::Json& value) { return json::dump_compact(value); }
+std::string dump(const json::Json& value) {
+  return json::dump_compact(value);
+}
 
 TEST(RecordsJson, FileStatAndReadResultKeepTheirKeyOrder) {
   EXPECT_EQ(dump(to_json(FileStat{})), R"({"exists":false,"mtime":0,"size":0})");
@@ -30,8 +32,7 @@ TEST(RecordsJson, AppErrorWritesOnlyTheFieldsItHas) {
       {{"folder", "« a » est un dossier.", {}, {}, {}},
        R"({"code":"folder","message":"« a » est un dossier."})"},
       {{"huge", "m", 1073741825, {}, {}}, R"({"code":"huge","message":"m","size":1073741825})"},
-      {{"unmappable", "m", {}, "😀", 3},
-       R"({"code":"unmappable","message":"m","ch":"😀","line":3})"},
+      {{"unmappable", "m", {}, "😀", 3}, R"({"code":"unmappable","message":"m","ch":"😀","line":3})"},
   };
   for (const auto& c : cases) EXPECT_EQ(dump(to_json(c.error)), c.json);
 }
@@ -41,9 +42,8 @@ TEST(RecordsJson, EolReadsOnlyTheThreeExactNames) {
     json::Json value;
     std::optional<Eol> eol;
   } cases[] = {
-      {"lf", Eol::lf},        {"crlf", Eol::crlf},    {"cr", Eol::cr},
-      {"CRLF", std::nullopt}, {"\r\n", std::nullopt}, {"", std::nullopt},
-      {nullptr, std::nullopt}, {1, std::nullopt},
+      {"lf", Eol::lf},        {"crlf", Eol::crlf}, {"cr", Eol::cr},         {"CRLF", std::nullopt},
+      {"\r\n", std::nullopt}, {"", std::nullopt},  {nullptr, std::nullopt}, {1, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(eol_from_json(c.value), c.eol) << c.value.dump();
   for (Eol eol : {Eol::lf, Eol::crlf, Eol::cr}) EXPECT_EQ(eol_from_json(to_json(eol)), eol);

@@ -1,7 +1,7 @@
 #include "textio/stat.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "textio/io_error.h"
@@ -27,11 +27,8 @@ TEST(StatPath, MillisecondsRoundedDownAndNothingBefore1970) {
     long nanoseconds;
     std::uint64_t mtime;
   } cases[] = {
-      {0, 900000, 0},
-      {1, 500000000, 1500},
-      {1766361600, 999999999, 1766361600999},
-      {-1, 500000000, 0},
-      {-86400, 0, 0},
+      {0, 900000, 0},     {1, 500000000, 1500}, {1766361600, 999999999, 1766361600999},
+      {-1, 500000000, 0}, {-86400, 0, 0},
   };
   for (const auto& c : cases) {
     set_mtime(path, c.seconds, c.nanoseconds);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
 
-bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Offset of the first byte with its high bit set in a word read from memory, given that
 // `mask` (word & high_bits) is not zero.

@@ -39,7 +39,8 @@ int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol 
     std::string_view part = lf_text.substr(0, slice);
     lf_text.remove_prefix(part.size());
     char* end = copy_with_eol(part, eol, buffer.data() + start);
-    if (int error = write_all(fd, std::string_view(buffer.data(), end - buffer.data()))) return error;
+    if (int error = write_all(fd, std::string_view(buffer.data(), end - buffer.data())))
+      return error;
     start = 0;
   } while (!lf_text.empty());
   return 0;
@@ -61,7 +62,8 @@ std::variant<std::string, AppError> encode_text(const EncodingKind& kind, std::s
   switch (kind.kind) {
     case EncodingKind::Utf16Le:
     case EncodingKind::Utf16Be:
-      encode_utf16(body, kind.kind == EncodingKind::Utf16Le ? std::endian::little : std::endian::big,
+      encode_utf16(body,
+                   kind.kind == EncodingKind::Utf16Le ? std::endian::little : std::endian::big,
                    output);
       break;
     case EncodingKind::Latin1:
@@ -96,8 +98,8 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
   return {"unmappable", std::move(message), {}, std::move(character), line};
 }
 
-WriteTextResult write_text_file(std::string_view path, std::string text,
-                                std::string_view encoding, bool bom, Eol eol) {
+WriteTextResult write_text_file(std::string_view path, std::string text, std::string_view encoding,
+                                bool bom, Eol eol) {
   auto kind = parse_encoding_name(encoding);
   if (!kind) return unknown_encoding_error(encoding);
   text = normalize_to_lf(std::move(text));

@@ -1,7 +1,7 @@
 #include "textio/write.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "textio/read.h"
@@ -15,8 +15,8 @@ using testing::TempDir;
 using testing::write_file;
 using namespace std::string_literals;
 
-FileStat write_ok(const std::string& path, std::string text, std::string_view encoding,
-                  bool bom, Eol eol) {
+FileStat write_ok(const std::string& path, std::string text, std::string_view encoding, bool bom,
+                  Eol eol) {
   auto result = write_text_file(path, std::move(text), encoding, bom, eol);
   if (auto* error = std::get_if<AppError>(&result)) {
     ADD_FAILURE() << error->code << ": " << error->message;
@@ -47,7 +47,9 @@ TEST(WriteTextFile, BytesWritten) {
       {"a\r\n\r\nb\n", "UTF-8", false, Eol::crlf, "a\r\n\r\nb\r\n"},
       {"", "UTF-8", true, Eol::lf, "\xEF\xBB\xBF"},
       {"", "windows-1252", true, Eol::lf, ""},
-      {"A", "UTF-16LE", true, Eol::lf, "\xFF\xFE" "A\0"s},
+      {"A", "UTF-16LE", true, Eol::lf,
+       "\xFF\xFE"
+       "A\0"s},
       {"\xF0\x9F\x98\x80", "UTF-16BE", false, Eol::lf, "\xD8\x3D\xDE\x00"s},
       {"a\nb", "utf-16be", true, Eol::crlf, "\xFE\xFF\0a\0\r\0\n\0b"s},
       {"€", "windows-1252", false, Eol::lf, "\x80"},
@@ -106,13 +108,17 @@ TEST(WriteTextFile, UnmappableCharacterWithItsLineUnderEveryLineEnd) {
       EXPECT_EQ(write_error(path, text, "ISO-8859-1", eol),
                 (AppError{"unmappable",
                           "Le caractère « € » (ligne 3) n'existe pas dans l'encodage ISO-8859-1.",
-                          {}, "€", 3}))
+                          {},
+                          "€",
+                          3}))
           << eol_name(eol);
     }
     EXPECT_EQ(write_error(path, "a\nb\n\nc 😀", "windows-1252", eol),
               (AppError{"unmappable",
                         "Le caractère « 😀 » (ligne 4) n'existe pas dans l'encodage windows-1252.",
-                        {}, "😀", 4}));
+                        {},
+                        "😀",
+                        4}));
   }
   EXPECT_EQ(write_error(path, "☃", "Latin1").message,
             "Le caractère « ☃ » (ligne 1) n'existe pas dans l'encodage Latin1.");
@@ -133,10 +139,12 @@ TEST(WriteTextFile, Refusals) {
   } cases[] = {
       {existing, "windows_1252", {"encoding", "Encodage inconnu : windows_1252", {}, {}, {}}},
       {existing, "replacement", {"encoding", "Encodage inconnu : replacement", {}, {}, {}}},
-      {dir.file("no/such.txt"), "UTF-8",
+      {dir.file("no/such.txt"),
+       "UTF-8",
        {"notfound", "« " + dir.file("no/such.txt") + " » : fichier introuvable", {}, {}, {}}},
       {dir.path(), "UTF-8", {"io", "« " + dir.path() + " » : c'est un dossier", {}, {}, {}}},
-      {existing + "\0x"s, "UTF-8",
+      {existing + "\0x"s,
+       "UTF-8",
        {"io", "« " + existing + "\0x"s + " » : le chemin contient un caractère nul", {}, {}, {}}},
   };
   for (const auto& c : cases) EXPECT_EQ(write_error(c.path, "new", c.encoding), c.want);

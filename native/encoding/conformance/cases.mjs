@@ -145,7 +145,7 @@ function randomBytes(name, random, count) {
     return [random() < 0.35 ? random.int(0x80) : 0x80 + random.int(0x80)];
   };
   for (let i = 0; i < count; i++) {
-    const length = 1 + random.int(48);
+    const length = 1 + random.int(100);
     const b = [];
     while (b.length < length) b.push(...pieceFor());
     out.push(Uint8Array.from(b));

@@ -9,6 +9,7 @@
 //   l <hex of a label>       get an encoding; answers its canonical name, or "-"
 //   labels                   answers every label of the table, separated by spaces
 // Names are canonical names. A question the probe cannot read gets "?".
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -65,6 +66,13 @@ void put_number_hex(std::string& out, std::uint32_t value) {
   out += buffer;
 }
 
+std::optional<char32_t> number_hex(std::string_view hex) {
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+  if (error != std::errc{} || end != hex.data() + hex.size()) return std::nullopt;
+  return static_cast<char32_t>(value);
+}
+
 // Splits off the next word of a line.
 std::string_view word(std::string_view& line) {
   std::size_t end = line.find(' ');
@@ -119,12 +127,11 @@ bool answer(std::string_view line, std::string& out) {
     return true;
   }
   if (kind == "s") {
-    std::string first = std::string(word(line)), last = std::string(word(line));
-    char32_t from = static_cast<char32_t>(std::stoul(first, nullptr, 16));
-    char32_t to = static_cast<char32_t>(std::stoul(last, nullptr, 16));
+    auto from = number_hex(word(line)), to = number_hex(word(line));
+    if (!from || !to) return false;
     std::string text;
     bool separator = false;
-    for (char32_t cp = from; cp <= to && cp <= 0x10FFFF; ++cp) {
+    for (char32_t cp = *from; cp <= *to && cp <= 0x10FFFF; ++cp) {
       if (cp >= 0xD800 && cp <= 0xDFFF) continue;
       if (separator) out.push_back(',');
       separator = true;

@@ -17,18 +17,27 @@ inline std::uint64_t load8(const unsigned char* p) {
   return word;
 }
 
+// The index (0-7) of the first byte with its high bit set, in memory order, of a word loaded
+// with load8 and masked with high_bits; the mask must not be 0.
+inline std::size_t first_high_byte(std::uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(mask) / 8);
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(mask) / 8);
+  }
+}
+
+// How many bytes of a word loaded with load8 have their high bit set.
+inline std::size_t high_byte_count(std::uint64_t word) {
+  return static_cast<std::size_t>((((word & high_bits) >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
 // How many bytes from p on, at most n, are ASCII.
 inline std::size_t ascii_run(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t high = load8(p + i) & high_bits;
-    if (high != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return i + static_cast<std::size_t>(std::countr_zero(high) / 8);
-      } else {
-        return i + static_cast<std::size_t>(std::countl_zero(high) / 8);
-      }
-    }
+    if (high != 0) return i + first_high_byte(high);
   }
   while (i < n && p[i] < 0x80) ++i;
   return i;

@@ -69,7 +69,9 @@ bool decode_replacement(std::string_view bytes, std::string& out);
 bool decode_x_user_defined(std::string_view bytes, std::string& out);
 Stop encode_x_user_defined(std::string_view text, std::string& out);
 
-// The single-byte family, each encoding described by its index.
+// The single-byte family, each encoding described by its index; single_byte_index gives the
+// index of a member of the family, and nullptr for any other encoding.
+const index::Table* single_byte_index(Encoding encoding);
 bool decode_single_byte(const index::Table& table, std::string_view bytes, std::string& out);
 Stop encode_single_byte(const index::Table& table, std::string_view text, std::string& out);
 
