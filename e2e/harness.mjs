@@ -1,7 +1,7 @@
 // What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
 // own data folder, the real executable started by the driver, and calls over the page bridge.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -85,11 +85,17 @@ export function launch(context, args, timeout = 15000) {
 }
 
 /**
- * One test's world: a fresh data folder, a driver, and a session on the running instance that
- * the driver started (its first window is the current browsing context).
+ * One test's world: a fresh data folder (prepare(dataDir) may fill it first), a driver, and a
+ * session on the running instance that the driver started with args (its first window is the
+ * current browsing context).
  */
-export async function openContext(display, args = []) {
+export async function openContext(display, { args = [], prepare } = {}) {
   const appdata = mkdtempSync(join(tmpdir(), "kelutext-e2e-"));
+  if (prepare) {
+    const dataDir = join(appdata, "ca.tarvine.text");
+    mkdirSync(dataDir, { mode: 0o700 });
+    prepare(dataDir);
+  }
   const port = await freePort();
   const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], {
     env: programEnv(display, appdata),

@@ -14,7 +14,7 @@ for (const test of tests) {
   const started = Date.now();
   let context = null;
   try {
-    context = await openContext(display, test.args ?? []);
+    context = await openContext(display, test);
     await test.run(context);
     passed += 1;
     console.log(`ok   ${test.name} (${Date.now() - started} ms)`);

@@ -1,7 +1,7 @@
 // The shell seen from the page: grants, the page policy, navigation, window notifications.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
@@ -53,12 +53,16 @@ export default [
     name: "a script fetch of /kelutext.svg is blocked while the image shows",
     async run({ browser }) {
       const fetched = await browser.executeAsync(function (done) {
+        let violated = "";
+        document.addEventListener("securitypolicyviolation", (event) => {
+          violated = event.effectiveDirective;
+        });
         fetch("/kelutext.svg").then(
           (response) => done("loaded " + response.status),
-          () => done("blocked"),
+          () => setTimeout(() => done("blocked by " + violated), 50),
         );
       });
-      assert.equal(fetched, "blocked");
+      assert.equal(fetched, "blocked by connect-src");
       const width = await waitFor(
         () => browser.execute(() => document.querySelector("img")?.naturalWidth ?? 0),
         "the logo to show",
@@ -79,14 +83,19 @@ export default [
     },
   },
   {
-    name: "the page never leaves app://localhost/ and opens no window of its own",
+    name: "the page never leaves app://localhost/, never reloads and opens no window of its own",
     async run({ browser }) {
       await browser.execute(function () {
+        window.__stillHere = true;
         window.open("https://example.com/");
         location.href = "about:blank";
       });
       await sleep(500);
       assert.equal(await browser.getUrl(), "app://localhost/index.html");
+      // Reloading would start the page anew, without its documents.
+      await browser.execute(() => location.reload());
+      await sleep(500);
+      assert.equal(await browser.execute(() => window.__stillHere === true), true);
       assert.equal((await browser.getWindowHandles()).length, 1);
     },
   },
@@ -129,6 +138,50 @@ export default [
       assert.ok(existsSync(file));
       for (const pid of mainProcesses) process.kill(pid, "SIGKILL");
       await waitFor(() => !existsSync(file), "the instance to end normally");
+    },
+  },
+  {
+    // Choosing an item cannot be simulated here: WebDriver keys go to the page, not the window.
+    name: "the page builds, edits and installs a native menu bar",
+    async run({ browser }) {
+      const made = async (args) => {
+        const result = await bridge(browser, "shell:menu.new", args);
+        assert.ok("ok" in result, JSON.stringify(result));
+        return result.ok;
+      };
+      await countEvents(browser, "kelu:menu");
+      const save = await made({ kind: "item", text: "Enregistrer", accelerator: "CmdOrCtrl+S" });
+      const wrap = await made({ kind: "check", text: "Retour à la ligne", checked: false });
+      const copy = await made({ kind: "copy", text: "Copier" });
+      const file = await made({ kind: "submenu", text: "&Fichier", items: [save, wrap, copy] });
+      const bar = await made({ kind: "menubar", items: [file] });
+      assert.deepEqual(await bridge(browser, "shell:menu.set_as_window_menu", { rid: bar }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap, copy] });
+      assert.deepEqual(await bridge(browser, "shell:menu.text", { rid: file }), { ok: "_Fichier" });
+
+      await bridge(browser, "shell:menu.set_checked", { rid: wrap, checked: true });
+      assert.deepEqual(await bridge(browser, "shell:menu.is_checked", { rid: wrap }), { ok: true });
+      await bridge(browser, "shell:menu.remove", { rid: file, item: copy });
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap] });
+      // Setting a mark is not a choice of the user.
+      assert.equal(await eventCount(browser, "kelu:menu"), 0);
+
+      assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
+        "Type d'objet de menu inconnu : « tray ».");
+    },
+  },
+  {
+    name: "a window opens dark when the preferences say so and follows the theme it is given",
+    prepare(dataDir) {
+      writeFileSync(join(dataDir, "preferences.json"), '{"theme":"dark"}');
+    },
+    async run({ browser }) {
+      assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "dark" });
+      await countEvents(browser, "kelu:theme");
+      assert.deepEqual(await bridge(browser, "shell:window.set_theme", { theme: "light" }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "light" });
+      await waitFor(async () => (await eventCount(browser, "kelu:theme")) === 1, "the theme notification");
+      assert.match((await bridge(browser, "shell:window.set_theme", { theme: "sombre" })).err, /sombre/);
     },
   },
 ];

@@ -6,6 +6,7 @@
 #include "json/args.h"
 #include "shell/gtk/dialogs.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/menus.h"
 #include "shell/gtk/page_window.h"
 #include "shell/paths.h"
 
@@ -139,7 +140,7 @@ void join(const Call& call) {
 
 const std::map<std::string, Operation, std::less<>>& operations() {
   static const std::map<std::string, Operation, std::less<>> table = {
-      {"app.name", [](const Call& c) { c.responder.resolve("KeluText"); }},
+      {"app.name", [](const Call& c) { c.responder.resolve(std::string(config::product)); }},
       {"app.version", [](const Call& c) { c.responder.resolve(std::string(config::version)); }},
       {"app.identifier",
        [](const Call& c) { c.responder.resolve(std::string(config::identifier)); }},
@@ -205,6 +206,9 @@ const std::map<std::string, Operation, std::less<>>& operations() {
 
 void run_operation(PageWindow& caller, const std::string& operation, const Json& args,
                    const Responder& responder) {
+  if (operation.starts_with("menu.") || operation == "resources.close") {
+    if (caller.menus().run(operation, args, responder)) return;
+  }
   const auto it = operations().find(operation);
   if (it == operations().end()) {
     responder.reject(Json("L'opération « " + operation + " » n'est pas prise en charge ici."));

@@ -3,6 +3,7 @@
 #include "shell/bridge_request.h"
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/menus.h"
 
 namespace kelu::shell::gtk {
 
@@ -58,10 +59,46 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri && within_page_origin(uri)) return FALSE;
+    // A reload or a step back would start the page anew and drop its unsaved documents.
+    const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+    const bool restarts =
+        kind == WEBKIT_NAVIGATION_TYPE_RELOAD || kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD;
+    if (uri && within_page_origin(uri) && !restarts) return FALSE;
   }
   webkit_policy_decision_ignore(decision);  // other places and new windows are refused
   return TRUE;
+}
+
+// The web view's own menu keeps its editing entries; those that would navigate, open
+// windows or download go.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                         PageWindow*) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* at = items; at; at = at->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(at->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK:
+        webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        break;
+    }
+  }
+  g_list_free(items);
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu at all
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, PageWindow*) {
@@ -143,6 +180,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus), this);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data), this);
@@ -154,7 +192,25 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   gtk_widget_show_all(GTK_WIDGET(window));
 }
 
+void PageWindow::set_menu_bar(GtkWidget* bar) {
+  if (bar == menu_bar_) return;
+  if (menu_bar_) gtk_container_remove(GTK_CONTAINER(content), menu_bar_);
+  menu_bar_ = bar;
+  if (GtkWidget* parent = gtk_widget_get_parent(bar))
+    gtk_container_remove(GTK_CONTAINER(parent), bar);
+  gtk_box_pack_start(content, bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(bar);
+}
+
+MenuRegistry& PageWindow::menus() {
+  if (!menus_) menus_ = std::make_unique<MenuRegistry>(*this);
+  return *menus_;
+}
+
 PageWindow::~PageWindow() {
+  // The widgets outlive this record for a moment while GTK finishes destroying them.
+  g_signal_handlers_disconnect_by_data(window, this);
+  g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(manager, this);
   g_object_unref(manager);
 }

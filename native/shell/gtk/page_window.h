@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 namespace kelu::shell::gtk {
 
 class GtkShell;
+class MenuRegistry;
 
 // Event names of the window notifications the page listens to.
 inline constexpr std::string_view kCloseRequested = "kelu:close-requested";
@@ -32,6 +34,10 @@ struct PageWindow {
   void listen(const std::string& event, int change);
   // Sets the window's theme; follow_system hands the choice back to the desktop's preference.
   void set_theme(Theme theme, bool follow_system = false);
+  // Shows bar above the page in place of the current menu bar.
+  void set_menu_bar(GtkWidget* bar);
+  // The menu objects of the page, made on first use.
+  MenuRegistry& menus();
 
   GtkShell& shell;
   const std::string label;
@@ -43,6 +49,10 @@ struct PageWindow {
   bool web_process_dead = false;
   bool awaiting_drop = false;
   std::map<std::string, int> listening;
+
+ private:
+  GtkWidget* menu_bar_ = nullptr;
+  std::unique_ptr<MenuRegistry> menus_;
 };
 
 }  // namespace kelu::shell::gtk
