@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,15 @@ int main(int argc, char** argv) {
     const char* label;
     std::string path;
     double goal;
+    std::optional<std::string> encoding;  // nothing: detect
   };
   std::vector<Sample> samples = {
-      {"UTF-8 LF", folder + "/utf8-lf.txt", 3},
-      {"UTF-8 CRLF", folder + "/utf8-crlf.txt", 3},
-      {"windows-1252 CRLF (French)", folder + "/windows-1252.txt", 4},
-      {"UTF-16LE LF", folder + "/utf16le.txt", 4},
+      {"UTF-8 LF", folder + "/utf8-lf.txt", 3, std::nullopt},
+      {"UTF-8 CRLF", folder + "/utf8-crlf.txt", 3, std::nullopt},
+      {"windows-1252 CRLF (French)", folder + "/windows-1252.txt", 4, std::nullopt},
+      {"UTF-16LE LF", folder + "/utf16le.txt", 4, std::nullopt},
+      // The same file without the detector: what decoding alone costs.
+      {"windows-1252, encoding given", folder + "/windows-1252.txt", 4, "windows-1252"},
   };
   std::string lf_text = french_text("\n");
   {
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     double plain = seconds_of([&] { (void)plain_read(sample.path); });
     std::string encoding;
     double ours = seconds_of([&] {
-      auto result = textio::read_text_file(sample.path, std::nullopt, false);
+      auto result = textio::read_text_file(sample.path, sample.encoding, false);
       if (auto* read = std::get_if<textio::ReadResult>(&result)) encoding = read->encoding;
     });
     std::printf("%-28s %10.1f %12.1f %12.1f %7.2fx %5.0fx  (%s)\n", sample.label,
@@ -195,6 +199,7 @@ int main(int argc, char** argv) {
   std::printf("\n%-28s %10s %12s %8s %6s\n", "peak memory of one read", "size (MB)", "peak (MB)",
               "ratio", "goal");
   for (const auto& sample : samples) {
+    if (sample.encoding) continue;
     double size = static_cast<double>(fs::file_size(sample.path));
     double peak = static_cast<double>(peak_of_one_read(sample.path));
     std::printf("%-28s %10.1f %12.1f %7.2fx %s\n", sample.label, size / 1e6, peak / 1e6,

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "encoding/encoding.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
 #include "textio/utf8.h"
@@ -46,11 +45,8 @@ FolderAndName split(std::string_view target) {
 }
 
 std::string temporary_path(const FolderAndName& where, int n) {
-  const std::string& name = *where.name;
-  std::string shown =
-      is_valid_utf8(name) ? name : encoding::decode(encoding::Encoding::utf8, name).text;
-  std::string file =
-      "." + shown + ".kelutext-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+  std::string file = "." + to_valid_utf8(*where.name) + ".kelutext-" + std::to_string(::getpid()) +
+                     "-" + std::to_string(n) + ".tmp";
   return where.folder == "/" ? "/" + file : where.folder + "/" + file;
 }
 

@@ -105,6 +105,21 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   EXPECT_EQ(after.st_mode & 07777, 0604u);
 }
 
+TEST(AtomicWrite, TemporaryNameSpellsAnInvalidFileNameWithReplacementCharacters) {
+  TempDir dir;
+  std::string path = dir.file("caf\xE9.txt");
+  write_file(path, "old");
+  // With every name of that spelling taken, the write can only happen in place.
+  for (int n = 0; n < 100; ++n) write_file(dir.file(temporary_name("caf\uFFFD.txt", n)), "");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_FALSE(atomic_write(path, "new"));
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(read_file(path), "new");
+}
+
 TEST(AtomicWrite, FolderTargetFailsBeforeWritingAnything) {
   TempDir dir;
   ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);

@@ -37,6 +37,16 @@ std::string decode_utf16_lossy(std::string_view bytes, std::endian order, bool& 
     out.resize(base + 3 * (block_end - i) + 1);
     char* d = out.data() + base;
     while (i < block_end) {
+      // Most units of a text are ASCII: one byte out, nothing else to look at.
+      if (2 * i + 1 < n) {
+        unsigned low = little ? b[2 * i] : b[2 * i + 1];
+        unsigned high = little ? b[2 * i + 1] : b[2 * i];
+        if (high == 0 && low < 0x80) {
+          *d++ = static_cast<char>(low);
+          ++i;
+          continue;
+        }
+      }
       char32_t unit = unit_at(i++);
       if (unit < 0xD800 || unit > 0xDFFF) {
         d = put_utf8(d, unit);

@@ -87,6 +87,19 @@ std::string_view reported_name(const EncodingKind& kind) {
   return encoding::canonical_name(kind.other);
 }
 
+std::string_view byte_order_mark(const EncodingKind& kind) {
+  switch (kind.kind) {
+    case EncodingKind::Utf8:
+      return "\xEF\xBB\xBF";
+    case EncodingKind::Utf16Le:
+      return "\xFF\xFE";
+    case EncodingKind::Utf16Be:
+      return "\xFE\xFF";
+    default:
+      return {};
+  }
+}
+
 AppError unknown_encoding_error(std::string_view name) {
   return {"encoding", "Encodage inconnu : " + std::string(name), {}, {}, {}};
 }

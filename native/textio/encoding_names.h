@@ -27,6 +27,9 @@ std::optional<EncodingKind> parse_encoding_name(std::string_view name);
 // "UTF-8", "UTF-16LE", "UTF-16BE", "ISO-8859-1", or the WHATWG canonical name.
 std::string_view reported_name(const EncodingKind& kind);
 
+// EF BB BF, FF FE or FE FF for the three Unicode kinds; nothing for the others.
+std::string_view byte_order_mark(const EncodingKind& kind);
+
 // "encoding": "Encodage inconnu : NAME" with the name exactly as received.
 AppError unknown_encoding_error(std::string_view name);
 

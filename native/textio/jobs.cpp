@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "encoding/encoding.h"
 #include "textio/read.h"
 #include "textio/utf8.h"
 #include "textio/write.h"
@@ -29,11 +28,7 @@ void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
           done(std::move(*result.value));
         } else {
           // The description quotes an exception's text, which need not be valid UTF-8.
-          std::string message =
-              is_valid_utf8(result.failure)
-                  ? std::move(result.failure)
-                  : encoding::decode(encoding::Encoding::utf8, result.failure).text;
-          AppError failed{"io", std::move(message), {}, {}, {}};
+          AppError failed{"io", to_valid_utf8(result.failure), {}, {}, {}};
           done({false, json::dump_compact(to_json(failed))});
         }
       });

@@ -33,14 +33,14 @@ std::uint64_t clear_first(std::uint64_t mask) {
   }
 }
 
-}  // namespace
-
 // Adds up per-byte counters (each at most 255) of a word: the number of matches they hold.
 std::uint64_t sum_of_bytes(std::uint64_t counters) {
   constexpr std::uint64_t even = 0x00FF00FF00FF00FFULL;
   std::uint64_t pairs = (counters & even) + ((counters >> 8) & even);
   return (pairs * 0x0001000100010001ULL) >> 48;
 }
+
+}  // namespace
 
 LineEndingCounts count_line_endings(std::string_view text) {
   const char* p = text.data();

@@ -18,21 +18,12 @@ namespace kelu::textio {
 
 namespace {
 
-constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
-constexpr std::string_view utf16le_mark = "\xFF\xFE";
-constexpr std::string_view utf16be_mark = "\xFE\xFF";
-
-std::string_view own_mark(const EncodingKind& kind) {
-  switch (kind.kind) {
-    case EncodingKind::Utf8:
-      return utf8_mark;
-    case EncodingKind::Utf16Le:
-      return utf16le_mark;
-    case EncodingKind::Utf16Be:
-      return utf16be_mark;
-    default:
-      return {};
+// The Unicode kind whose byte-order mark begins the data, if any.
+std::optional<EncodingKind> kind_of_mark(std::string_view data) {
+  for (auto kind : {EncodingKind::Utf8, EncodingKind::Utf16Le, EncodingKind::Utf16Be}) {
+    if (data.starts_with(byte_order_mark({kind}))) return EncodingKind{kind};
   }
+  return std::nullopt;
 }
 
 AppError folder_error(std::string_view path) {
@@ -89,17 +80,11 @@ std::optional<DecodedText> decode_text(std::string bytes,
   std::string_view all = bytes;
   if (given) {
     out.kind = *given;
-    std::string_view mark = own_mark(out.kind);
+    std::string_view mark = byte_order_mark(out.kind);
     if (!mark.empty() && all.starts_with(mark)) skip = mark.size();
-  } else if (all.starts_with(utf8_mark)) {
-    out.kind = {EncodingKind::Utf8};
-    skip = 3;
-  } else if (all.starts_with(utf16le_mark)) {
-    out.kind = {EncodingKind::Utf16Le};
-    skip = 2;
-  } else if (all.starts_with(utf16be_mark)) {
-    out.kind = {EncodingKind::Utf16Be};
-    skip = 2;
+  } else if (auto marked = kind_of_mark(all)) {
+    out.kind = *marked;
+    skip = byte_order_mark(out.kind).size();
   } else if (auto sniffed = all.size() >= 4 ? sniff_utf16(all) : std::nullopt) {
     out.kind = *sniffed;
   } else if (looks_binary(all)) {

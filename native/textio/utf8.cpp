@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "encoding/encoding.h"
+
 namespace kelu::textio {
 
 namespace {
@@ -70,6 +72,11 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+std::string to_valid_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  return encoding::decode(encoding::Encoding::utf8, bytes).text;
+}
+
 char32_t next_code_point(std::string_view text, std::size_t& pos) {
   auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
   std::size_t length = sequence_length(p, text.size() - pos);
@@ -87,25 +94,6 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     default:
       return 0xFFFD;
   }
-}
-
-char* put_utf8(char* d, char32_t cp) {
-  if (cp < 0x80) {
-    *d++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *d++ = static_cast<char>(0xC0 | (cp >> 6));
-    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *d++ = static_cast<char>(0xE0 | (cp >> 12));
-    *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *d++ = static_cast<char>(0xF0 | (cp >> 18));
-    *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return d;
 }
 
 void append_utf8(std::string& out, char32_t cp) {

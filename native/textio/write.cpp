@@ -16,19 +16,6 @@ namespace kelu::textio {
 
 namespace {
 
-std::string_view written_mark(const EncodingKind& kind) {
-  switch (kind.kind) {
-    case EncodingKind::Utf8:
-      return "\xEF\xBB\xBF";
-    case EncodingKind::Utf16Le:
-      return "\xFF\xFE";
-    case EncodingKind::Utf16Be:
-      return "\xFE\xFF";
-    default:
-      return {};
-  }
-}
-
 // Writes the mark, then the text with its line ends applied, one slice at a time through a
 // buffer made once: a big text is converted while it is written, never copied whole.
 int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol eol) {
@@ -39,7 +26,8 @@ int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol 
     std::string_view part = lf_text.substr(0, slice);
     lf_text.remove_prefix(part.size());
     char* end = copy_with_eol(part, eol, buffer.data() + start);
-    if (int error = write_all(fd, std::string_view(buffer.data(), end - buffer.data())))
+    if (int error = write_all(
+            fd, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()))))
       return error;
     start = 0;
   } while (!lf_text.empty());
@@ -103,7 +91,7 @@ WriteTextResult write_text_file(std::string_view path, std::string text, std::st
   auto kind = parse_encoding_name(encoding);
   if (!kind) return unknown_encoding_error(encoding);
   text = normalize_to_lf(std::move(text));
-  const std::string_view mark = bom ? written_mark(*kind) : std::string_view{};
+  const std::string_view mark = bom ? byte_order_mark(*kind) : std::string_view{};
 
   std::optional<IoError> failure;
   if (kind->kind == EncodingKind::Utf8) {
