@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "encoding/encoding.h"
 #include "kelucorrect/app_launch.h"
 #include "kelucorrect/check.h"
 #include "kelucorrect/status.h"
@@ -85,13 +84,6 @@ void deliver(const shell::Responder& responder, Reply reply) noexcept {
       responder.reject(std::move(reply.value));
   } catch (...) {
   }
-}
-
-// A failure's description quotes an exception's text, which need not be valid UTF-8; the page
-// only takes valid JSON text.
-std::string valid_text(std::string text) {
-  if (textio::is_valid_utf8(text)) return text;
-  return encoding::decode(encoding::Encoding::utf8, text).text;
 }
 
 template <class Value>
@@ -198,7 +190,7 @@ const std::vector<Command>& command_table() {
                std::optional<Json> remarks;
                if (reply.accepted) remarks = json::parse(reply.text);
                deliver(responder, remarks ? answer(std::move(*remarks))
-                                          : rejection(valid_text(std::move(reply.text))));
+                                          : rejection(textio::to_valid_utf8(reply.text)));
              });
        }}},
       {"kelucorrect_open",
@@ -237,12 +229,14 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
           return true;
         },
         [responder, failed = task.failed](runtime::JobResult<bool> result) {
-          if (!result.value) deliver(responder, failed(valid_text(std::move(result.failure))));
+          // The runtime's description quotes the exception's text, which may not be UTF-8.
+          if (!result.value) deliver(responder, failed(textio::to_valid_utf8(result.failure)));
         });
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
-    std::string description = valid_text("La commande " + textio::guillemets(request.command) +
-                                         " a échoué : " + e.what());
+    // An exception's text need not be valid UTF-8, and the page only takes valid JSON text.
+    std::string description = textio::to_valid_utf8(
+        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what());
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
     responder.reject(std::move(description));
