@@ -21,20 +21,20 @@ using test_support::FakeShell;
 
 // The command table as the page relies on it: names, and keys in decoding order.
 enum class Kind { String, Boolean, Strings, LineEnding, Any };
-struct KeySpec {
+struct ExpectedKey {
   const char* name;
   Kind kind;
   bool optional = false;
 };
-struct CommandSpec {
+struct ExpectedCommand {
   const char* name;
-  std::vector<KeySpec> keys;
+  std::vector<ExpectedKey> keys;
   const char* valid_args;  // "FILE" stands for the fixture file, "DIR" for the temporary folder
   bool accepted;
   const char* outcome;  // the compact answer or rejection; empty to check only acceptance
 };
 
-const CommandSpec table[] = {
+const ExpectedCommand table[] = {
     {"read_text",
      {{"path", Kind::String}, {"encoding", Kind::String, true}, {"force", Kind::Boolean, true}},
      R"({"path":"FILE","encoding":"windows-1252","force":false})",
@@ -137,13 +137,13 @@ class Dispatcher : public ::testing::Test {
   CommandHandler handler_;
 };
 
-std::string missing(const CommandSpec& c, const KeySpec& k) {
+std::string missing(const ExpectedCommand& c, const ExpectedKey& k) {
   return std::string("invalid args `") + k.name + "` for command `" + c.name + "`: command " +
          c.name + " missing required key " + k.name;
 }
 
 // A value of the wrong JSON type for the key, and the decoder's wording for it.
-std::pair<Json, std::string> wrong_type(const KeySpec& key) {
+std::pair<Json, std::string> wrong_type(const ExpectedKey& key) {
   switch (key.kind) {
     case Kind::String:
       return {1, "invalid type: integer `1`, expected a string"};
@@ -160,7 +160,7 @@ std::pair<Json, std::string> wrong_type(const KeySpec& key) {
 }
 
 TEST_F(Dispatcher, EveryCommandDecodesItsKeysAsTheTableSays) {
-  for (const CommandSpec& c : table) {
+  for (const ExpectedCommand& c : table) {
     SCOPED_TRACE(c.name);
     const Json valid = args_from(c.valid_args);
 
@@ -174,7 +174,7 @@ TEST_F(Dispatcher, EveryCommandDecodesItsKeysAsTheTableSays) {
     extra["unrelated"] = Json::array();
     EXPECT_EQ(call(c.name, extra).accepted, c.accepted);
 
-    for (const KeySpec& key : c.keys) {
+    for (const ExpectedKey& key : c.keys) {
       SCOPED_TRACE(key.name);
       Json without = valid;
       without.erase(key.name);
