@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "kelucorrect/findings.h"
-#include "kelucorrect/piped_child.h"
+#include "process/spawn.h"
 #include "kelucorrect/utf8.h"
 #include "process/process.h"
 
@@ -26,6 +26,11 @@ namespace kelu::kelucorrect {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using process::make_pipe;
+using process::spawn_child;
+using process::Spawned;
+using process::SpawnRequest;
+using process::UniqueFd;
 
 constexpr std::size_t kExcerptChars = 300;
 // How often a stream thread that waits on its pipe looks whether the run has told it to stop.
@@ -143,7 +148,7 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
       ssize_t n = ::read(fd.get(), chunk.get(), kChunk);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) {  // end of the stream, or a read error: what came before counts
-        fd.reset();
+        fd.close();
         continue;
       }
       std::string_view bytes(chunk.get(), static_cast<std::size_t>(n));
@@ -152,7 +157,7 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
           // Closing the pipe tells the checker to stop; the answer is unreadable anyway.
           collected.answer_too_long = true;
           answer.clear();
-          fd.reset();
+          fd.close();
         } else {
           answer += bytes;
         }
@@ -259,11 +264,11 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
     request.streams[2].path = "/dev/null";
     request.streams[2].path_flags = O_WRONLY;
   }
-  Spawned spawned = spawn_piped(request);
+  Spawned spawned = spawn_child(request);
   // Our copies of the child's ends go at once, so that its end is the end of its streams.
-  input->read.reset();
-  output->write.reset();
-  if (errors) errors->write.reset();
+  input->read.close();
+  output->write.close();
+  if (errors) errors->write.close();
   if (spawned.pid < 0) return failure("KeluCorrect introuvable (" + spawned.error + ")");
 
   Child child(spawned.pid);

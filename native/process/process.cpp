@@ -1,15 +1,14 @@
 #include "process/process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
-extern char** environ;
+#include "process/spawn.h"
 
 namespace kelu::process {
 
@@ -20,31 +19,22 @@ std::string os_error_text(int error_number) {
 
 std::optional<std::string> spawn_detached(const std::string& program,
                                           const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 2);
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // Its own process group: a terminal's Ctrl+C aimed at the editor does not reach the child.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-
-  pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) return os_error_text(error);
-
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  SpawnRequest request;
+  request.program = program;
+  request.argv.reserve(args.size() + 1);
+  request.argv.push_back(program);
+  request.argv.insert(request.argv.end(), args.begin(), args.end());
+  request.streams[0] = {-1, "/dev/null", O_RDONLY};
+  Spawned child = spawn_child(request);
+  if (child.pid < 0) return child.error;
+  try {
+    std::thread([pid = child.pid] {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread for the reaper: the child runs on and is reaped when the editor ends.
+  }
   return std::nullopt;
 }
 

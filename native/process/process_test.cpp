@@ -32,8 +32,8 @@ TEST(SpawnDetached, PassesArgumentsWholeWithStdinFromNull) {
   fs::path out = dir / "out";
   // The child writes its arguments, one per line, then what it read from standard input.
   std::string script = "printf '%s\\n' \"$@\" > '" + out.string() + ".part'; cat >> '" +
-                       out.string() + ".part'; mv '" + out.string() + ".part' '" +
-                       out.string() + "'";
+                       out.string() + ".part'; mv '" + out.string() + ".part' '" + out.string() +
+                       "'";
   ASSERT_FALSE(spawn_detached("/bin/sh", {"-c", script, "sh", "--app", "a path with spaces"}));
   ASSERT_TRUE(appears(out));
   std::ifstream in(out);

@@ -1,53 +1,17 @@
 #include "runtime/runtime.h"
 
-#include <cstdio>
-#include <string_view>
+#include "json/json.h"
 
 namespace kelu::runtime {
-
-namespace {
-
-// The message in double quotes, with backslash escapes for quotes, backslashes and controls.
-std::string quoted(std::string_view message) {
-  std::string out = "\"";
-  for (char c : message) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          char buf[12];
-          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 std::string describe_failure(std::uint64_t job, std::exception_ptr error) {
   std::string task = "task " + std::to_string(job) + " panicked";
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    return task + " with message " + quoted(e.what());
+    std::string message = task + " with message ";
+    json::append_string(message, e.what());
+    return message;
   } catch (...) {
     return task;
   }

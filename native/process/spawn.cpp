@@ -1,4 +1,4 @@
-#include "kelucorrect/piped_child.h"
+#include "process/spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,26 +9,7 @@
 
 extern char** environ;
 
-namespace kelu::kelucorrect {
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-int UniqueFd::release() {
-  int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void UniqueFd::reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+namespace kelu::process {
 
 namespace {
 
@@ -51,14 +32,13 @@ std::optional<Pipe> make_pipe() {
   return pipe;
 }
 
-Spawned spawn_piped(const SpawnRequest& request) {
+Spawned spawn_child(const SpawnRequest& request) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0)
-    return {-1, process::os_error_text(rc)};
+  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0) return {-1, os_error_text(rc)};
   if (int rc = ::posix_spawnattr_init(&attributes); rc != 0) {
     ::posix_spawn_file_actions_destroy(&actions);
-    return {-1, process::os_error_text(rc)};
+    return {-1, os_error_text(rc)};
   }
 
   int rc = 0;
@@ -92,8 +72,8 @@ Spawned spawn_piped(const SpawnRequest& request) {
     rc = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {-1, process::os_error_text(rc)};
+  if (rc != 0) return {-1, os_error_text(rc)};
   return {pid, {}};
 }
 
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::process

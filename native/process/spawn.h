@@ -6,28 +6,11 @@
 #include <string>
 #include <vector>
 
-// Starting the checker's command-line tool with its standard streams on pipes of ours.
-namespace kelu::kelucorrect {
+#include "process/unique_fd.h"
 
-// Owns one file descriptor and closes it once.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { reset(); }
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int release();
-  void reset();
-
- private:
-  int fd_ = -1;
-};
+// Starting a child program with its standard streams chosen by the caller (pipes of ours, a
+// path it opens, or ours inherited).
+namespace kelu::process {
 
 struct Pipe {
   UniqueFd read;
@@ -40,6 +23,7 @@ struct Pipe {
 std::optional<Pipe> make_pipe();
 
 // What a child's standard stream becomes: a descriptor of ours or a path the child opens.
+// Neither set: the child inherits the editor's own stream.
 struct ChildStream {
   int fd = -1;
   const char* path = nullptr;
@@ -61,6 +45,6 @@ struct Spawned {
 // process group of its own, so that a time-out can end it together with what it started.
 // Every descriptor but the three streams is closed in the child, its signal mask is empty and
 // SIGPIPE, which the editor ignores, is back to its default.
-Spawned spawn_piped(const SpawnRequest& request);
+Spawned spawn_child(const SpawnRequest& request);
 
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::process
