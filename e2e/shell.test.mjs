@@ -18,6 +18,48 @@ function webProcesses(context) {
     .map((line) => Number(line.trim().split(/\s+/)[0]));
 }
 
+// The page of "main" listens to close requests and then stops answering (stopMain, given the
+// web processes of "main", may return a function that undoes the stop); the page of
+// a second window asks "main" to close after delay ms (and again 5 s later) and, once alone,
+// destroys its own window.
+// The session may end with "main", so the proof is the instance's normal exit, which removes
+// instance.json.
+async function closesUnansweringWindow(context, stopMain, delay) {
+  const { browser } = context;
+  await countEvents(browser, "kelu:close-requested");
+  const [main] = await browser.getWindowHandles();
+  const mainProcesses = webProcesses(context);
+  assert.equal((await launch(context, ["-n"])).code, 0);
+  const handles = await waitFor(async () => {
+    const all = await browser.getWindowHandles();
+    return all.length === 2 && all;
+  }, "a second window");
+  await browser.switchToWindow(handles.find((handle) => handle !== main));
+  await browser.execute(function (delay) {
+    const send = (cmd, args) =>
+      window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args }));
+    // Asks twice, as a user would click again: a page stops counting as answering only once
+    // the web view has waited a few seconds for it.
+    const askAndFinish = async () => {
+      await send("shell:window.close", { label: "main" }).catch(() => undefined);
+      setTimeout(async () => {
+        const open = JSON.parse(await send("shell:window.list", {}));
+        if (open.length === 1) send("shell:window.destroy", {});
+      }, 500);
+    };
+    setTimeout(askAndFinish, delay);
+    setTimeout(askAndFinish, delay + 5000);
+  }, delay);
+  const file = instanceFile(context);
+  assert.ok(existsSync(file));
+  const resume = await stopMain(mainProcesses);
+  try {
+    await waitFor(() => !existsSync(file), "the instance to end normally", 25000);
+  } finally {
+    resume?.();
+  }
+}
+
 export default [
   {
     name: "a granted shell operation succeeds and an ungranted one is rejected in French",
@@ -109,36 +151,27 @@ export default [
     },
   },
   {
-    // The session ends with the crash, so the surviving window's page does the rest on its own
-    // and the proof is the instance's normal exit, which removes instance.json.
     name: "a window whose web process died can always be closed",
-    async run(context) {
-      const { browser } = context;
-      await countEvents(browser, "kelu:close-requested");
-      const [main] = await browser.getWindowHandles();
-      const mainProcesses = webProcesses(context);
-      assert.equal((await launch(context, ["-n"])).code, 0);
-      const handles = await waitFor(async () => {
-        const all = await browser.getWindowHandles();
-        return all.length === 2 && all;
-      }, "a second window");
-      await browser.switchToWindow(handles.find((handle) => handle !== main));
-      await browser.execute(function () {
-        const send = (cmd, args) =>
-          window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args }));
-        setTimeout(async () => {
-          await send("shell:window.close", { label: "main" });
-          setTimeout(async () => {
-            const open = JSON.parse(await send("shell:window.list", {}));
-            if (open.length === 1) send("shell:window.destroy", {});
-          }, 500);
-        }, 1000);
-      });
-      const file = instanceFile(context);
-      assert.ok(existsSync(file));
-      for (const pid of mainProcesses) process.kill(pid, "SIGKILL");
-      await waitFor(() => !existsSync(file), "the instance to end normally");
-    },
+    run: (context) =>
+      closesUnansweringWindow(
+        context,
+        async (mainProcesses) => {
+          for (const pid of mainProcesses) process.kill(pid, "SIGKILL");
+        },
+        1000,
+      ),
+  },
+  {
+    name: "a window whose page stopped responding can always be closed",
+    run: (context) =>
+      closesUnansweringWindow(
+        context,
+        async ([pid]) => {
+          process.kill(pid, "SIGSTOP");
+          return () => process.kill(pid, "SIGCONT");
+        },
+        5000,
+      ),
   },
   {
     // Choosing an item cannot be simulated here: WebDriver keys go to the page, not the window.

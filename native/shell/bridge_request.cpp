@@ -41,6 +41,10 @@ std::optional<std::string_view> shell_operation(std::string_view command) {
   return command.substr(prefix.size());
 }
 
+std::string page_text(const json::Json& value) {
+  return value.dump(-1, ' ', /*ensure_ascii=*/false, json::Json::error_handler_t::replace);
+}
+
 std::string refused_operation(std::string_view operation, std::string_view window) {
   return "L'opération « " + std::string(operation) + " » n'est pas autorisée pour la fenêtre « " +
          std::string(window) + " ».";

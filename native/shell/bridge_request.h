@@ -28,6 +28,10 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
 // operation name, or nothing for the program's own commands.
 std::optional<std::string_view> shell_operation(std::string_view command);
 
+// A value as the compact JSON text the page receives; text that is not valid UTF-8 (a file
+// name from the system, say) has each ill-formed sequence replaced by U+FFFD.
+std::string page_text(const json::Json& value);
+
 // The rejection of a shell operation that no grant covers for the window.
 std::string refused_operation(std::string_view operation, std::string_view window);
 

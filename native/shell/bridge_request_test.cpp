@@ -40,6 +40,11 @@ TEST(BridgeRequest, ShellOperationsCarryTheirPrefix) {
             "L'opération « window.minimize » n'est pas autorisée pour la fenêtre « w1 ».");
 }
 
+TEST(BridgeRequest, PageTextIsCompactAndAlwaysUtf8) {
+  EXPECT_EQ(page_text(json::Json{{"b", 1}, {"a", "é"}}), R"({"b":1,"a":"é"})");
+  EXPECT_EQ(page_text(json::Json("/tmp/a\xff.txt")), "\"/tmp/a\xEF\xBF\xBD.txt\"");
+}
+
 TEST(BridgeRequest, OnlyThePageOriginIsWithin) {
   EXPECT_TRUE(within_page_origin("app://localhost/"));
   EXPECT_TRUE(within_page_origin("app://localhost/index.html"));

@@ -49,7 +49,7 @@ Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* context) {
     JSCContext* context;
   };
   return Responder([held = Held{reply, context}](bool accepted, Json value) {
-    auto* answer = new PendingAnswer{held.reply, held.context, accepted, json::dump_compact(value)};
+    auto* answer = new PendingAnswer{held.reply, held.context, accepted, page_text(value)};
     g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_on_main, answer, free_answer);
   });
 }

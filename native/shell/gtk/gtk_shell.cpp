@@ -134,7 +134,9 @@ Result GtkShell::print(const std::string& label) {
         [](gpointer data) -> gboolean {
           auto* op = WEBKIT_PRINT_OPERATION(data);
           auto* parent = GTK_WINDOW(g_object_get_data(G_OBJECT(op), "kelu-parent"));
-          webkit_print_operation_run_dialog(op, parent);
+          if (gtk_widget_get_realized(GTK_WIDGET(parent))) {  // not closed in the meantime
+            webkit_print_operation_run_dialog(op, parent);
+          }
           return G_SOURCE_REMOVE;
         },
         operation, g_object_unref);

@@ -14,29 +14,50 @@ std::string document_start_script(const std::string& label) {
   return "if (!window.__keluEvents) Object.defineProperties(window, {"
          " __keluEvents: { value: new EventTarget() },"
          " __keluLabel: { value: " +
-         json::dump_compact(Json(label)) + " } });";
+         page_text(Json(label)) + " } });";
 }
 
 void set_icon(GtkWindow* window, std::string_view png) {
   if (png.empty()) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (!loader) return;
-  const bool decoded = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
-                                               png.size(), nullptr) &&
-                       gdk_pixbuf_loader_close(loader, nullptr);
-  if (GdkPixbuf* pixbuf = decoded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+  // Undecodable bytes leave the window without an icon; that is not an error.
+  const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
+                                               png.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  if (GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
     gtk_window_set_icon(window, pixbuf);
   }
-  if (!decoded) gdk_pixbuf_loader_close(loader, nullptr);
   g_object_unref(loader);
+}
+
+// How long a close request may wait to reach the page before the page counts as frozen.
+constexpr gint64 kFrozenAfterUs = 3 * G_USEC_PER_SEC;
+
+void on_close_request_delivered(GObject* view, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value) g_object_unref(value);
+  const bool gone = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (!gone) static_cast<PageWindow*>(data)->close_unanswered_since = 0;
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, PageWindow* self) {
   self->shell.window_event(*self, WindowEventKind::CloseRequested);
-  // The page decides once it listens; a page that cannot answer never holds the window.
-  const auto it = self->listening.find(std::string(kCloseRequested));
-  if (self->web_process_dead || it == self->listening.end()) return FALSE;
-  self->send(kCloseRequested, nullptr);
+  // The page decides once it listens; a page that cannot answer (its web process died, or an
+  // earlier request has not reached it for a while) never holds the window.
+  const bool listening = self->listening.count(std::string(kCloseRequested)) > 0;
+  const gint64 now = g_get_monotonic_time();
+  const bool frozen =
+      self->close_unanswered_since != 0 && now - self->close_unanswered_since >= kFrozenAfterUs;
+  if (!listening || self->web_process_dead || frozen ||
+      !webkit_web_view_get_is_web_process_responsive(self->view)) {
+    return FALSE;
+  }
+  if (self->close_unanswered_since == 0) self->close_unanswered_since = now;
+  self->send(kCloseRequested, nullptr, on_close_request_delivered);
   return TRUE;
 }
 
@@ -158,6 +179,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   gtk_window_set_default_size(window, settings.width, settings.height);
   set_icon(window, settings.icon_png);
 
+  alive = g_cancellable_new();
   manager = webkit_user_content_manager_new();
   WebKitUserScript* script = webkit_user_script_new(
       document_start_script(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -213,16 +235,18 @@ PageWindow::~PageWindow() {
   g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(manager, this);
   g_object_unref(manager);
+  g_cancellable_cancel(alive);
+  g_object_unref(alive);
 }
 
-void PageWindow::send(std::string_view event, const Json& payload) {
+void PageWindow::send(std::string_view event, const Json& payload, GAsyncReadyCallback delivered) {
   const std::string script =
       "window.__keluEvents && window.__keluEvents.dispatchEvent("
       "new CustomEvent(" +
-      json::dump_compact(Json(std::string(event))) + ", { detail: " + json::dump_compact(payload) +
-      " }));";
+      page_text(Json(std::string(event))) + ", { detail: " + page_text(payload) + " }));";
   webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+                                      nullptr, nullptr, delivered ? alive : nullptr, delivered,
+                                      this);
 }
 
 void PageWindow::listen(const std::string& event, int change) {

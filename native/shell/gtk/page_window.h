@@ -29,7 +29,8 @@ struct PageWindow {
   PageWindow& operator=(const PageWindow&) = delete;
 
   // Delivers an event to the page's listeners (the document-start script's entry point).
-  void send(std::string_view event, const Json& payload);
+  // delivered, when given, runs once the page has received it (or failed to).
+  void send(std::string_view event, const Json& payload, GAsyncReadyCallback delivered = nullptr);
   // The page listens to event (count > 0) or stopped listening.
   void listen(const std::string& event, int change);
   // Sets the window's theme; follow_system hands the choice back to the desktop's preference.
@@ -48,6 +49,9 @@ struct PageWindow {
   Theme theme;
   bool web_process_dead = false;
   bool awaiting_drop = false;
+  // When the page was last told of a close request that it has not received yet (0: none).
+  gint64 close_unanswered_since = 0;
+  GCancellable* alive = nullptr;  // cancelled when this record goes
   std::map<std::string, int> listening;
 
  private:
