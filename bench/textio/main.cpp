@@ -69,15 +69,10 @@ void save(const std::string& path, std::string_view bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-double seconds_of(const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+double seconds_of_one(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::string plain_read(const std::string& path) {
@@ -161,15 +156,22 @@ int main(int argc, char** argv) {
     save(samples[3].path, utf16le(french_text("\n", target_size / 2)));
   }
 
+  // Every figure is the best of several rounds; the rounds alternate between the baseline and
+  // the text layer, so that a change in the machine's pace hits both alike.
   std::printf("%-28s %10s %12s %12s %8s %6s\n", "read", "size (MB)", "plain (ms)", "textio (ms)",
               "ratio", "goal");
   for (const auto& sample : samples) {
-    double plain = seconds_of([&] { (void)plain_read(sample.path); });
+    double plain = 1e9;
+    double ours = 1e9;
     std::string encoding;
-    double ours = seconds_of([&] {
-      auto result = textio::read_text_file(sample.path, sample.encoding, false);
-      if (auto* read = std::get_if<textio::ReadResult>(&result)) encoding = read->encoding;
-    });
+    for (int i = 0; i < rounds; ++i) {
+      plain = std::min(plain, seconds_of_one([&] { (void)plain_read(sample.path); }));
+      ours = std::min(ours, seconds_of_one([&] {
+                        auto result = textio::read_text_file(sample.path, sample.encoding, false);
+                        if (auto* read = std::get_if<textio::ReadResult>(&result))
+                          encoding = read->encoding;
+                      }));
+    }
     std::printf("%-28s %10.1f %12.1f %12.1f %7.2fx %5.0fx  (%s)\n", sample.label,
                 static_cast<double>(fs::file_size(sample.path)) / 1e6, plain * 1e3, ours * 1e3,
                 ours / plain, sample.goal, encoding.c_str());
@@ -179,15 +181,14 @@ int main(int argc, char** argv) {
   std::string crlf_bytes;
   textio::append_with_eol(lf_text, textio::Eol::crlf, crlf_bytes);
   std::string target = folder + "/written.txt";
-  double plain_write = seconds_of([&] { plain_replace(target, crlf_bytes); });
-  // The caller hands its text over (moved in), so the copy made for each round is not timed.
+  double plain_write = 1e9;
   double our_write = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    std::string text = lf_text;
-    auto start = std::chrono::steady_clock::now();
-    textio::write_text_file(target, std::move(text), "UTF-8", false, textio::Eol::crlf);
-    our_write = std::min(
-        our_write, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  for (int i = 0; i < 2 * rounds; ++i) {
+    plain_write = std::min(plain_write, seconds_of_one([&] { plain_replace(target, crlf_bytes); }));
+    our_write =
+        std::min(our_write, seconds_of_one([&] {
+                   textio::write_text_file(target, lf_text, "UTF-8", false, textio::Eol::crlf);
+                 }));
   }
   std::printf("\n%-28s %10.1f %12.1f %12.1f %7.2fx %5.1fx\n", "write UTF-8 CRLF",
               static_cast<double>(crlf_bytes.size()) / 1e6, plain_write * 1e3, our_write * 1e3,

@@ -14,29 +14,24 @@ bool wants_last_pointer(char32_t cp) {
          cp == 0x5345;
 }
 
-std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutput& output) {
+std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
+                            DecodeOutput& output) {
   unsigned lead = s[0];
-  if (lead == 0x80 || lead == 0xFF) {
-    output.fail();
-    return 1;
-  }
-  if (left == 1) {
+  if (lead == 0x80 || lead == 0xFF || left == 1) {
     output.fail();
     return 1;
   }
   unsigned trail = s[1];
-  if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)) {
+  // Bitwise, so that the test costs no branch on the unpredictable trail byte.
+  if ((trail - 0x40 <= 0x7E - 0x40) | (trail - 0xA1 <= 0xFE - 0xA1)) {
     std::size_t pointer = (lead - 0x81) * 157 + (trail - (trail < 0x7F ? 0x40 : 0x62));
     // Four pointers stand for a letter followed by a combining mark.
     if (pointer == 1133 || pointer == 1135 || pointer == 1164 || pointer == 1166) {
-      output.put(pointer < 1164 ? 0x00CA : 0x00EA);
-      output.put(pointer == 1133 || pointer == 1164 ? 0x0304 : 0x030C);
+      output.put(char32_t{pointer < 1164 ? 0x00CAu : 0x00EAu});
+      output.put(char32_t{pointer == 1133 || pointer == 1164 ? 0x0304u : 0x030Cu});
       return 2;
     }
-    if (char32_t cp = index::big5.at(pointer)) {
-      output.put(cp);
-      return 2;
-    }
+    if (output.put(forms.at(pointer))) return 2;
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();
@@ -46,16 +41,20 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
 }  // namespace
 
 bool decode_big5(std::string_view bytes, std::string& out) {
-  return decode_sequences(bytes, out, decode_sequence);
+  static const Utf8Index forms(index::big5);
+  return decode_sequences(bytes, out,
+                          [](const unsigned char* s, std::size_t left, DecodeOutput& output) {
+                            return decode_sequence(forms, s, left, output);
+                          });
 }
 
 Stop encode_big5(std::string_view text, std::string& out) {
   static const ReverseIndex reverse(index::big5, {0, first_encoded_pointer, wants_last_pointer});
-  return encode_scalars(text, out, [](char32_t cp, Sink& sink) {
+  return encode_scalars(text, out, [](char32_t cp, char*& cursor) {
     std::optional<std::size_t> pointer = reverse.pointer(cp);
     if (!pointer) return false;
     std::size_t trail = *pointer % 157;
-    put_pair(sink, *pointer / 157 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x62));
+    put_pair(cursor, *pointer / 157 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x62));
     return true;
   });
 }

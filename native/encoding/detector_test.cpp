@@ -46,6 +46,7 @@ TEST(Detector, NamesTheLegacyEncodingOfTheData) {
       {"MAC-CYRILLIC", russian, Encoding::x_mac_cyrillic},  // the detector says MAC-CYRILLIC
       {"SHIFT_JIS", japanese, Encoding::shift_jis},
       {"EUC-KR", korean, Encoding::euc_kr},  // the detector says UHC
+      {"ISO-2022-JP", japanese, Encoding::iso_2022_jp},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(guess_legacy(convert(c.iconv_name, c.text)), c.expected) << c.iconv_name;
@@ -57,6 +58,10 @@ TEST(Detector, UnicodeAndUnknownAnswersBecomeWindows1252) {
   EXPECT_EQ(guess_legacy("plain ASCII text\n"), Encoding::windows_1252);
   EXPECT_EQ(guess_legacy(french), Encoding::windows_1252);  // UTF-8
   EXPECT_EQ(guess_legacy(convert("UTF-16", french)), Encoding::windows_1252);
+  // Named by the detector, but labels of the replacement encoding.
+  EXPECT_EQ(guess_legacy(convert("ISO-2022-KR", korean)), Encoding::windows_1252);
+  EXPECT_EQ(guess_legacy("~{<:Ky2;S{#,NpJ)l6HK!#~}Hello ~{<:Ky2;S{#,NpJ)l6HK!#~}\n"),
+            Encoding::windows_1252);  // HZ-GB-2312
 }
 
 }  // namespace

@@ -7,22 +7,23 @@ namespace kelu::encoding::detail {
 namespace {
 
 bool in_a1_fe(unsigned byte) {
-  return byte >= 0xA1 && byte <= 0xFE;
+  return byte - 0xA1 <= 0xFE - 0xA1;
 }
 
-std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutput& output) {
+std::size_t decode_sequence(const Utf8Index& jis0208, const Utf8Index& jis0212,
+                            const unsigned char* s, std::size_t left, DecodeOutput& output) {
   unsigned lead = s[0];
-  if (lead != 0x8E && lead != 0x8F && !in_a1_fe(lead)) {
-    output.fail();
-    return 1;
-  }
-  if (left == 1) {
+  if ((lead != 0x8E && lead != 0x8F && !in_a1_fe(lead)) || left == 1) {
     output.fail();
     return 1;
   }
   unsigned second = s[1];
+  if ((in_a1_fe(lead) & in_a1_fe(second)) &&
+      output.put(jis0208.at((lead - 0xA1) * 94 + (second - 0xA1)))) {
+    return 2;
+  }
   if (lead == 0x8E && second >= 0xA1 && second <= 0xDF) {
-    output.put(0xFF61 - 0xA1 + second);
+    output.put(char32_t{0xFF61 - 0xA1 + second});
     return 2;
   }
   if (lead == 0x8F && in_a1_fe(second)) {
@@ -32,20 +33,11 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
       return 2;
     }
     unsigned third = s[2];
-    if (in_a1_fe(third)) {
-      if (char32_t cp = index::jis0212.at((second - 0xA1) * 94 + (third - 0xA1))) {
-        output.put(cp);
-        return 3;
-      }
+    if (in_a1_fe(third) && output.put(jis0212.at((second - 0xA1) * 94 + (third - 0xA1)))) {
+      return 3;
     }
     output.fail();
     return third < 0x80 ? 2 : 3;
-  }
-  if (in_a1_fe(lead) && in_a1_fe(second)) {
-    if (char32_t cp = index::jis0208.at((lead - 0xA1) * 94 + (second - 0xA1))) {
-      output.put(cp);
-      return 2;
-    }
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();
@@ -55,22 +47,28 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
 }  // namespace
 
 bool decode_euc_jp(std::string_view bytes, std::string& out) {
-  return decode_sequences(bytes, out, decode_sequence);
+  static const Utf8Index jis0212(index::jis0212);
+  const Utf8Index& jis0208 = jis0208_forms();
+  return decode_sequences(
+      bytes, out, [&jis0208](const unsigned char* s, std::size_t left, DecodeOutput& output) {
+        return decode_sequence(jis0208, jis0212, s, left, output);
+      });
 }
 
 Stop encode_euc_jp(std::string_view text, std::string& out) {
-  return encode_scalars(text, out, [](char32_t cp, Sink& sink) {
+  const ReverseIndex& reverse = jis0208_first_pointers();
+  return encode_scalars(text, out, [&reverse](char32_t cp, char*& cursor) {
     if (cp == 0xA5 || cp == 0x203E) {
-      sink.put_byte(cp == 0xA5 ? 0x5C : 0x7E);
+      *cursor++ = static_cast<char>(cp == 0xA5 ? 0x5C : 0x7E);
       return true;
     }
     if (cp >= 0xFF61 && cp <= 0xFF9F) {
-      put_pair(sink, 0x8E, cp - 0xFF61 + 0xA1);
+      put_pair(cursor, 0x8E, cp - 0xFF61 + 0xA1);
       return true;
     }
-    std::optional<std::size_t> pointer = jis0208_pointer(cp == 0x2212 ? 0xFF0D : cp);
+    std::optional<std::size_t> pointer = reverse.pointer(cp == 0x2212 ? 0xFF0D : cp);
     if (!pointer) return false;
-    put_pair(sink, *pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
+    put_pair(cursor, *pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
     return true;
   });
 }

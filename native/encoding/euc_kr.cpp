@@ -5,18 +5,16 @@
 namespace kelu::encoding::detail {
 namespace {
 
-std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutput& output) {
+std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
+                            DecodeOutput& output) {
   unsigned lead = s[0];
   if (lead == 0x80 || lead == 0xFF || left == 1) {
     output.fail();
     return 1;
   }
   unsigned trail = s[1];
-  if (trail >= 0x41 && trail <= 0xFE) {
-    if (char32_t cp = index::euc_kr.at((lead - 0x81) * 190 + (trail - 0x41))) {
-      output.put(cp);
-      return 2;
-    }
+  if (trail - 0x41 <= 0xFE - 0x41 && output.put(forms.at((lead - 0x81) * 190 + (trail - 0x41)))) {
+    return 2;
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();
@@ -26,15 +24,19 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
 }  // namespace
 
 bool decode_euc_kr(std::string_view bytes, std::string& out) {
-  return decode_sequences(bytes, out, decode_sequence);
+  static const Utf8Index forms(index::euc_kr);
+  return decode_sequences(bytes, out,
+                          [](const unsigned char* s, std::size_t left, DecodeOutput& output) {
+                            return decode_sequence(forms, s, left, output);
+                          });
 }
 
 Stop encode_euc_kr(std::string_view text, std::string& out) {
   static const ReverseIndex reverse(index::euc_kr, {});
-  return encode_scalars(text, out, [](char32_t cp, Sink& sink) {
+  return encode_scalars(text, out, [](char32_t cp, char*& cursor) {
     std::optional<std::size_t> pointer = reverse.pointer(cp);
     if (!pointer) return false;
-    put_pair(sink, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
+    put_pair(cursor, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
     return true;
   });
 }

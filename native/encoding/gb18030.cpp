@@ -67,8 +67,7 @@ constexpr std::array<FormerMapping, 18> former_private_use = {{
 }};
 
 // The two bytes of a code point in the two-byte area, or 0 when it has none.
-std::uint16_t two_byte_code(char32_t cp) {
-  static const ReverseIndex reverse(index::gb18030, {});
+std::uint16_t two_byte_code(const ReverseIndex& reverse, char32_t cp) {
   if (std::optional<std::size_t> pointer = reverse.pointer(cp)) {
     std::size_t lead = *pointer / 190 + 0x81;
     std::size_t trail = *pointer % 190;
@@ -82,34 +81,35 @@ std::uint16_t two_byte_code(char32_t cp) {
 }
 
 Stop encode(std::string_view text, std::string& out, bool gbk) {
-  return encode_scalars(text, out, [gbk](char32_t cp, Sink& sink) {
+  static const ReverseIndex reverse(index::gb18030, {});
+  return encode_scalars(text, out, [gbk](char32_t cp, char*& cursor) {
     // 0xA3A0 decodes to U+3000 as deployed content needs, so U+E5E5 has no bytes left.
     if (cp == 0xE5E5) return false;
     if (gbk && cp == 0x20AC) {
-      sink.put_byte(0x80);
+      *cursor++ = static_cast<char>(0x80);
       return true;
     }
-    if (std::uint16_t code = two_byte_code(cp)) {
-      put_pair(sink, code >> 8, code & 0xFF);
+    if (std::uint16_t code = two_byte_code(reverse, cp)) {
+      put_pair(cursor, code >> 8, code & 0xFF);
       return true;
     }
     if (gbk) return false;
     std::uint32_t pointer = ranges_pointer(cp);
-    char* d = sink.room(4);
-    d[0] = static_cast<char>(pointer / 12600 + 0x81);
-    d[1] = static_cast<char>(pointer % 12600 / 1260 + 0x30);
-    d[2] = static_cast<char>(pointer % 1260 / 10 + 0x81);
-    d[3] = static_cast<char>(pointer % 10 + 0x30);
-    sink.commit(4);
+    cursor[0] = static_cast<char>(pointer / 12600 + 0x81);
+    cursor[1] = static_cast<char>(pointer % 12600 / 1260 + 0x30);
+    cursor[2] = static_cast<char>(pointer % 1260 / 10 + 0x81);
+    cursor[3] = static_cast<char>(pointer % 10 + 0x30);
+    cursor += 4;
     return true;
   });
 }
 
 // One sequence from a byte 0x80 or above.
-std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutput& output) {
+std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
+                            DecodeOutput& output) {
   unsigned b1 = s[0];
   if (b1 == 0x80) {
-    output.put(0x20AC);
+    output.put(char32_t{0x20AC});
     return 1;
   }
   if (b1 == 0xFF) {
@@ -146,13 +146,9 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
     }
     return 4;
   }
-  char32_t cp = 0;
-  if ((b2 >= 0x40 && b2 <= 0x7E) || (b2 >= 0x80 && b2 <= 0xFE)) {
-    cp = index::gb18030.at((b1 - 0x81) * 190 + (b2 - (b2 < 0x7F ? 0x40 : 0x41)));
-  }
-  if (cp != 0) {
-    output.put(cp);
-    return 2;
+  // Bitwise, so that the test costs no branch on the unpredictable trail byte.
+  if ((b2 - 0x40 <= 0xFE - 0x40) & (b2 != 0x7F)) {
+    if (output.put(forms.at((b1 - 0x81) * 190 + (b2 - (b2 < 0x7F ? 0x40 : 0x41))))) return 2;
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();
@@ -162,7 +158,11 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
 }  // namespace
 
 bool decode_gb18030(std::string_view bytes, std::string& out) {
-  return decode_sequences(bytes, out, decode_sequence);
+  static const Utf8Index forms(index::gb18030);
+  return decode_sequences(bytes, out,
+                          [](const unsigned char* s, std::size_t left, DecodeOutput& output) {
+                            return decode_sequence(forms, s, left, output);
+                          });
 }
 
 Stop encode_gb18030(std::string_view text, std::string& out) {

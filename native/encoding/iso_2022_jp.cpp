@@ -36,7 +36,11 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
   const std::size_t n = bytes.size();
   out.reserve(out.size() + n + n / 2);
   Sink sink(out);
-  DecodeOutput output(sink);
+  bool errors = false;
+  auto fail = [&] {
+    sink.put(replacement_character);
+    errors = true;
+  };
   Mode mode = Mode::ascii;
   Mode output_mode = Mode::ascii;
   unsigned lead = 0;
@@ -54,7 +58,7 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
       case Mode::roman:
       case Mode::katakana:
       case Mode::lead_byte:
-        if (end) return output.errors();
+        if (end) return errors;
         if (b == 0x1B) {
           mode = Mode::escape_start;
           ++i;
@@ -69,52 +73,52 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
             sink.append(bytes.substr(i, run));
             i += run;
           } else {
-            output.fail();
+            fail();
           }
         } else if (mode == Mode::roman) {
           if (b == 0x5C) {
-            output.put(0x00A5);
+            sink.put(0x00A5);
           } else if (b == 0x7E) {
-            output.put(0x203E);
+            sink.put(0x203E);
           } else if (b < 0x80 && !is_control_of_the_scheme(b)) {
-            output.put(b);
+            sink.put(b);
           } else {
-            output.fail();
+            fail();
           }
         } else if (mode == Mode::katakana) {
           if (b >= 0x21 && b <= 0x5F) {
-            output.put(0xFF61 - 0x21 + b);
+            sink.put(0xFF61 - 0x21 + b);
           } else {
-            output.fail();
+            fail();
           }
         } else if (b >= 0x21 && b <= 0x7E) {
           lead = b;
           mode = Mode::trail_byte;
         } else {
-          output.fail();
+          fail();
         }
         break;
       case Mode::trail_byte:
         if (end) {
           // The end of the input is read again, in the lead byte state, after the error.
           mode = Mode::lead_byte;
-          output.fail();
+          fail();
           break;
         }
         ++i;
         if (b == 0x1B) {
           mode = Mode::escape_start;
-          output.fail();
+          fail();
           break;
         }
         mode = Mode::lead_byte;
         if (b >= 0x21 && b <= 0x7E) {
           if (char32_t cp = index::jis0208.at((lead - 0x21) * 94 + (b - 0x21))) {
-            output.put(cp);
+            sink.put(cp);
             break;
           }
         }
-        output.fail();
+        fail();
         break;
       case Mode::escape_start:
         if (b == 0x24 || b == 0x28) {
@@ -126,7 +130,7 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
         // The byte after ESC is read again in the state the text was in.
         just_escaped = false;
         mode = output_mode;
-        output.fail();
+        fail();
         break;
       case Mode::escape: {
         Mode next = Mode::escape;
@@ -137,7 +141,7 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
         lead = 0;
         if (next != Mode::escape) {
           mode = output_mode = next;
-          if (just_escaped) output.fail();
+          if (just_escaped) fail();
           just_escaped = true;
           ++i;
           break;
@@ -146,7 +150,7 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
         --i;
         just_escaped = false;
         mode = output_mode;
-        output.fail();
+        fail();
         break;
       }
     }
@@ -160,6 +164,7 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
   out.reserve(out.size() + n);
   Sink sink(out);
   State state = State::ascii;
+  const ReverseIndex& reverse = jis0208_first_pointers();
   auto switch_to = [&](State next) {
     char* d = sink.room(3);
     d[0] = 0x1B;
@@ -201,7 +206,7 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
       char32_t wide = cp == 0x2212 ? 0xFF0D : cp;
       // Half-width katakana have no state of their own here: they become full-width.
       if (wide >= 0xFF61 && wide <= 0xFF9F) wide = index::iso_2022_jp_katakana.at(wide - 0xFF61);
-      std::optional<std::size_t> pointer = jis0208_pointer(wide);
+      std::optional<std::size_t> pointer = reverse.pointer(wide);
       if (!pointer) {
         // Refused in the JIS X 0208 state, the character is taken again after a return to
         // ASCII, so the text before the stop ends in ASCII.
@@ -212,7 +217,10 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
         switch_to(State::jis0208);
         continue;
       }
-      put_pair(sink, *pointer / 94 + 0x21, *pointer % 94 + 0x21);
+      char* d = sink.room(2);
+      d[0] = static_cast<char>(*pointer / 94 + 0x21);
+      d[1] = static_cast<char>(*pointer % 94 + 0x21);
+      sink.commit(2);
       break;
     }
   }

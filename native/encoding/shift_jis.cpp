@@ -1,5 +1,4 @@
-#include "encoding/detail/multibyte.h"
-#include "encoding/detail/reverse_index.h"
+#include "encoding/detail/jis0208.h"
 
 // Shift_JIS as Windows writes it: JIS X 0208 with the NEC and IBM extensions, half-width
 // katakana in single bytes, and the user-defined area decoded to private use.
@@ -14,14 +13,15 @@ constexpr std::size_t nec_selected_end = 8836;
 constexpr std::size_t user_defined_begin = 8836;
 constexpr std::size_t user_defined_end = 10716;
 
-std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutput& output) {
+std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
+                            DecodeOutput& output) {
   unsigned lead = s[0];
   if (lead == 0x80) {
-    output.put(0x80);
+    output.put(char32_t{0x80});
     return 1;
   }
   if (lead >= 0xA1 && lead <= 0xDF) {
-    output.put(0xFF61 - 0xA1 + lead);
+    output.put(char32_t{0xFF61 - 0xA1 + lead});
     return 1;
   }
   if (lead == 0xA0 || lead > 0xFC || left == 1) {
@@ -29,15 +29,13 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
     return 1;
   }
   unsigned trail = s[1];
-  if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC)) {
+  // Bitwise, so that the test costs no branch on the unpredictable trail byte.
+  if ((trail - 0x40 <= 0xFC - 0x40) & (trail != 0x7F)) {
     std::size_t pointer =
         (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
+    if (output.put(forms.at(pointer))) return 2;
     if (pointer >= user_defined_begin && pointer < user_defined_end) {
       output.put(static_cast<char32_t>(0xE000 - user_defined_begin + pointer));
-      return 2;
-    }
-    if (char32_t cp = index::jis0208.at(pointer)) {
-      output.put(cp);
       return 2;
     }
   }
@@ -49,25 +47,29 @@ std::size_t decode_sequence(const unsigned char* s, std::size_t left, DecodeOutp
 }  // namespace
 
 bool decode_shift_jis(std::string_view bytes, std::string& out) {
-  return decode_sequences(bytes, out, decode_sequence);
+  const Utf8Index& forms = jis0208_forms();
+  return decode_sequences(bytes, out,
+                          [&forms](const unsigned char* s, std::size_t left, DecodeOutput& output) {
+                            return decode_sequence(forms, s, left, output);
+                          });
 }
 
 Stop encode_shift_jis(std::string_view text, std::string& out) {
   static const ReverseIndex reverse(index::jis0208, {nec_selected_begin, nec_selected_end});
-  return encode_scalars(text, out, [](char32_t cp, Sink& sink) {
+  return encode_scalars(text, out, [](char32_t cp, char*& cursor) {
     if (cp == 0x80 || cp == 0xA5 || cp == 0x203E) {
-      sink.put_byte(cp == 0x80 ? 0x80 : cp == 0xA5 ? 0x5C : 0x7E);
+      *cursor++ = static_cast<char>(cp == 0x80 ? 0x80 : cp == 0xA5 ? 0x5C : 0x7E);
       return true;
     }
     if (cp >= 0xFF61 && cp <= 0xFF9F) {
-      sink.put_byte(static_cast<unsigned char>(cp - 0xFF61 + 0xA1));
+      *cursor++ = static_cast<char>(cp - 0xFF61 + 0xA1);
       return true;
     }
     std::optional<std::size_t> pointer = reverse.pointer(cp == 0x2212 ? 0xFF0D : cp);
     if (!pointer) return false;
     std::size_t lead = *pointer / 188;
     std::size_t trail = *pointer % 188;
-    put_pair(sink, lead + (lead < 0x1F ? 0x81 : 0xC1), trail + (trail < 0x3F ? 0x40 : 0x41));
+    put_pair(cursor, lead + (lead < 0x1F ? 0x81 : 0xC1), trail + (trail < 0x3F ? 0x40 : 0x41));
     return true;
   });
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -130,10 +132,10 @@ const Tables& encode_tables(const index::Table& table) {
 }
 
 // The decoding loop; the check of bytes without a code point is compiled in only for the
-// indexes that have such bytes. Eight bytes at a time: a word of ASCII is stored as it is;
-// otherwise the ASCII between the bytes above it is stored in pieces of eight (the excess is
-// overwritten next) and each byte above ASCII through its form. Everything the inner loop
-// touches is local, so that its stores (which may alias anything) force no reloads.
+// indexes that have such bytes. 32 bytes at a time: ASCII is stored as it is, in pieces of 32
+// (the excess is overwritten next), and each byte above ASCII through its form, found by the
+// mask of high bits. Blocks go by chunks that fill the sink at most, and everything the inner
+// loop touches is local, so that its stores (which may alias anything) force no reloads.
 template <bool check>
 bool decode_with(const Tables& t, const unsigned char* p, std::size_t n, Sink& sink,
                  std::bool_constant<check>) {
@@ -145,26 +147,31 @@ bool decode_with(const Tables& t, const unsigned char* p, std::size_t n, Sink& s
     if constexpr (check) unmapped |= unmapped_bytes[b];
     return static_cast<std::size_t>(forms[b][3]);
   };
+  constexpr std::size_t block = 32;
+  constexpr std::size_t block_output = block * 3;  // at most, plus a piece of excess at the end
+  constexpr std::size_t chunk_blocks = (Sink::capacity - block) / block_output;
   std::size_t i = 0;
-  // Sixteen bytes must remain, as the pieces of eight read past the word.
-  for (; i + 16 <= n; i += 8) {
-    std::uint64_t high = load8(p + i) & high_bits;
-    char* d = sink.room(32);
-    if (high == 0) {
-      std::memcpy(d, p + i, 8);
-      sink.commit(8);
-      continue;
+  // A block must be followed by another, as the pieces of 32 read past it.
+  while (i + 2 * block <= n) {
+    std::size_t blocks = std::min((n - i - block) / block, chunk_blocks);
+    char* const start = sink.room(blocks * block_output + block);
+    char* d = start;
+    for (const std::size_t end = i + blocks * block; i < end; i += block) {
+      std::uint32_t high = 0;
+      for (std::size_t w = 0; w < block / 8; ++w)
+        high |= high_bit_mask(load8(p + i + 8 * w)) << (8 * w);
+      std::memcpy(d, p + i, block);
+      std::size_t done = 0;
+      for (; high != 0; high &= high - 1) {
+        auto at = static_cast<std::size_t>(std::countr_zero(high));
+        d += at - done;
+        d += put(d, p[i + at]);
+        done = at + 1;
+        std::memcpy(d, p + i + done, block);
+      }
+      d += block - done;
     }
-    std::size_t k = 0, done = 0;
-    for (; high != 0; high &= high - 1) {
-      std::size_t at = first_high_byte(high);
-      std::memcpy(d + k, p + i + done, 8);
-      k += at - done;
-      k += put(d + k, p[i + at]);
-      done = at + 1;
-    }
-    std::memcpy(d + k, p + i + done, 8);
-    sink.commit(k + 8 - done);
+    sink.commit(static_cast<std::size_t>(d - start));
   }
   for (; i < n; ++i) sink.commit(put(sink.room(4), p[i]));
   return unmapped;
@@ -184,8 +191,8 @@ bool decode_single_byte(const index::Table& table, std::string_view bytes, std::
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
 
-  // At most three bytes of UTF-8 for each byte above ASCII: reserving that much costs address
-  // space only, as the pages never written are never mapped.
+  // At most three bytes of UTF-8 for each byte above ASCII: reserving that much costs little,
+  // as the pages of a large output that are never written are never mapped.
   std::size_t high = 0;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) high += high_byte_count(load8(p + i));
@@ -204,27 +211,56 @@ Stop encode_single_byte(const index::Table& table, std::string_view text, std::s
   const std::size_t n = text.size();
   out.reserve(out.size() + n);
   Sink sink(out);
+  auto byte_of = [&](char32_t cp) -> unsigned char {
+    return cp < 0x10000 ? (*pages[cp >> 8])[cp & 0xFF] : 0;
+  };
+
+  // 32 bytes at a time, as the decoder does: ASCII stored in pieces of 32, each character above
+  // it looked up, found by the mask of high bits (a character may end past the block).
+  constexpr std::size_t block = 32;
   std::size_t pos = 0;
-  while (pos < n) {
-    // ASCII goes out eight bytes at a time, up to the next character above it.
-    if (pos + 8 <= n) {
-      std::uint64_t high = load8(p + pos) & high_bits;
-      std::memcpy(sink.room(8), p + pos, 8);
-      if (high == 0) {
-        sink.commit(8);
-        pos += 8;
-        continue;
+  while (pos + 3 * block <= n) {
+    char* const start = sink.room(Sink::capacity);
+    char* const limit = start + Sink::capacity - 2 * block;
+    char* d = start;
+    while (d <= limit && pos + 3 * block <= n) {
+      std::uint32_t high = 0;
+      for (std::size_t w = 0; w < block / 8; ++w)
+        high |= high_bit_mask(load8(p + pos + 8 * w)) << (8 * w);
+      std::memcpy(d, p + pos, block);
+      std::size_t done = 0;
+      while (high != 0) {
+        auto at = static_cast<std::size_t>(std::countr_zero(high));
+        d += at - done;
+        std::size_t next = pos + at;
+        char32_t cp = next_scalar(text, next);
+        unsigned char byte = byte_of(cp);
+        if (byte == 0) {
+          sink.commit(static_cast<std::size_t>(d - start));
+          return Unmappable{cp, pos + at};
+        }
+        *d++ = static_cast<char>(byte);
+        done = next - pos;
+        std::memcpy(d, p + pos + done, block);
+        high = done >= block ? 0 : high & (~std::uint32_t{0} << done);
       }
-      std::size_t ascii = first_high_byte(high);
-      sink.commit(ascii);
-      pos += ascii;
-    } else if (p[pos] < 0x80) {
+      if (done < block) {
+        d += block - done;
+        done = block;
+      }
+      pos += done;
+    }
+    sink.commit(static_cast<std::size_t>(d - start));
+  }
+
+  while (pos < n) {
+    if (p[pos] < 0x80) {
       sink.put_byte(p[pos++]);
       continue;
     }
     std::size_t at = pos;
     char32_t cp = next_scalar(text, pos);
-    unsigned char byte = cp < 0x10000 ? (*pages[cp >> 8])[cp & 0xFF] : 0;
+    unsigned char byte = byte_of(cp);
     if (byte == 0) return Unmappable{cp, at};
     sink.put_byte(byte);
   }

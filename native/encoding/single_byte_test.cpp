@@ -68,6 +68,22 @@ TEST(SingleByte, EncoderStopsAtTheFirstUnmappableCharacter) {
   EXPECT_EQ(astral.unmappable->offset, 1u);
 }
 
+TEST(SingleByte, StopOffsetIsExactAtEveryPlaceOfALongText) {
+  // The encoder works on blocks of the text: the stray character is put at every offset of them.
+  std::string piece = "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 ";  // U+2014 is in windows-1252
+  std::string text;
+  while (text.size() < 300) text += piece;
+  for (std::size_t at = 0; at < 200; ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;  // inside a character
+    std::string stray = text.substr(0, at) + "\xE2\x88\x9E" + text.substr(at);
+    Encoded e = encode(Encoding::windows_1252, stray);
+    ASSERT_TRUE(e.unmappable) << at;
+    EXPECT_EQ(e.unmappable->code_point, U'\u221E') << at;
+    EXPECT_EQ(e.unmappable->offset, at);
+    EXPECT_EQ(e.bytes, encode(Encoding::windows_1252, text.substr(0, at)).bytes) << at;
+  }
+}
+
 TEST(SingleByte, FirstUseFromSeveralThreadsAtOnce) {
   std::vector<std::thread> threads;
   std::vector<std::string> results(8);

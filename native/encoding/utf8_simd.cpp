@@ -111,7 +111,10 @@ __attribute__((target("avx2"))) std::size_t vector_prefix(const unsigned char* p
 
 std::size_t utf8_vector_prefix(const unsigned char* p, std::size_t n) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   if (avx2) return vector_prefix(p, n);
 #endif
   (void)p;

@@ -92,7 +92,10 @@ std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary
 }  // namespace
 
 std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes) {
-  return atomic_write(path, [bytes](int fd) { return write_all(fd, bytes); });
+  return atomic_write(path, [bytes](int fd) {
+    std::uint64_t offset = 0;
+    return write_all_with_writeback(fd, bytes, offset);
+  });
 }
 
 std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content) {

@@ -1,5 +1,6 @@
 #include "textio/file_io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +64,20 @@ int write_all(int fd, std::string_view bytes) {
       return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+int write_all_with_writeback(int fd, std::string_view bytes, std::uint64_t& offset) {
+  constexpr std::size_t piece = 1 << 20;
+  while (!bytes.empty()) {
+    std::string_view part = bytes.substr(0, piece);
+    if (int error = write_all(fd, part)) return error;
+    // Only a hint: a file system without it is flushed by the fsync all the same.
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(part.size()),
+                      SYNC_FILE_RANGE_WRITE);
+    offset += part.size();
+    bytes.remove_prefix(part.size());
   }
   return 0;
 }

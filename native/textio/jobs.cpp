@@ -46,13 +46,13 @@ void read_text_job(runtime::Runtime& runtime, ReadTextArgs args, FileCommandDone
 }
 
 void write_text_job(runtime::Runtime& runtime, WriteTextArgs args, FileCommandDone done) {
-  // The job runs once; its text moves into the writer rather than being copied.
-  auto shared = std::make_shared<WriteTextArgs>(std::move(args));
+  // Shared, so that copies of the job never copy the text.
+  auto shared = std::make_shared<const WriteTextArgs>(std::move(args));
   spawn(
       runtime,
       [shared] {
-        return to_answer(write_text_file(shared->path, std::move(shared->text), shared->encoding,
-                                         shared->bom, shared->eol));
+        return to_answer(write_text_file(shared->path, shared->text, shared->encoding, shared->bom,
+                                         shared->eol));
       },
       std::move(done));
 }

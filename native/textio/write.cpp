@@ -17,17 +17,19 @@ namespace kelu::textio {
 namespace {
 
 // Writes the mark, then the text with its line ends applied, one slice at a time through a
-// buffer made once: a big text is converted while it is written, never copied whole.
+// buffer made once: a big text is converted while it is written, never copied whole, and the
+// disk writes one slice while the next is converted.
 int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol eol) {
   constexpr std::size_t slice = 1 << 20;
   std::string buffer(mark.size() + 2 * std::min(slice, lf_text.size()), '\0');
   std::size_t start = mark.copy(buffer.data(), mark.size());
+  std::uint64_t offset = 0;
   do {
     std::string_view part = lf_text.substr(0, slice);
     lf_text.remove_prefix(part.size());
-    char* end = copy_with_eol(part, eol, buffer.data() + start);
-    if (int error = write_all(
-            fd, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()))))
+    auto size =
+        static_cast<std::size_t>(copy_with_eol(part, eol, buffer.data() + start) - buffer.data());
+    if (int error = write_all_with_writeback(fd, std::string_view(buffer.data(), size), offset))
       return error;
     start = 0;
   } while (!lf_text.empty());
@@ -86,11 +88,16 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
   return {"unmappable", std::move(message), {}, std::move(character), line};
 }
 
-WriteTextResult write_text_file(std::string_view path, std::string text, std::string_view encoding,
-                                bool bom, Eol eol) {
+WriteTextResult write_text_file(std::string_view path, std::string_view text,
+                                std::string_view encoding, bool bom, Eol eol) {
   auto kind = parse_encoding_name(encoding);
   if (!kind) return unknown_encoding_error(encoding);
-  text = normalize_to_lf(std::move(text));
+  // The page sends LF only: a copy is made only for a text that holds a CR.
+  std::string normalised;
+  if (text.find('\r') != std::string_view::npos) {
+    normalised = normalize_to_lf(std::string(text));
+    text = normalised;
+  }
   const std::string_view mark = bom ? byte_order_mark(*kind) : std::string_view{};
 
   std::optional<IoError> failure;

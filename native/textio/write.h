@@ -16,8 +16,8 @@ using WriteTextResult = std::variant<FileStat, AppError>;
 // Brings every line break of `text` (valid UTF-8) to LF, applies `eol`, puts the byte-order
 // mark in front for a Unicode encoding when `bom` is set, encodes, and replaces the file.
 // Answers the file's new state. Every character is checked before the disk is touched.
-WriteTextResult write_text_file(std::string_view path, std::string text, std::string_view encoding,
-                                bool bom, Eol eol);
+WriteTextResult write_text_file(std::string_view path, std::string_view text,
+                                std::string_view encoding, bool bom, Eol eol);
 
 // "unmappable" for the character `ch` at byte `position` of `text`; its line is 1 + the line
 // breaks before it (CR LF, CR and LF each count once, so any line ending gives the same line).

@@ -206,7 +206,12 @@ export function randomTexts(name, seed, encodable) {
     for (let k = 0; k < length; k++) cps.push(!clean && random() < 0.1 ? anyScalar() : pick());
     out.push(cps);
   }
-  for (let i = 0; i < 3; i++) out.push(Array.from({ length: 30000 }, () => (random() < 0.8 ? 0x20 + random.int(0x5f) : pick())));
+  // Long texts, past the encoders' blocks: clean ones, and ones with one stray character.
+  for (let i = 0; i < 6; i++) {
+    const cps = Array.from({ length: 30000 }, () => (random() < 0.8 ? 0x20 + random.int(0x5f) : pick()));
+    if (i >= 3) cps[random.int(cps.length)] = anyScalar();
+    out.push(cps);
+  }
   return out;
 }
 

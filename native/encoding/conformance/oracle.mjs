@@ -6,6 +6,8 @@
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 
+class PlatformDecoderReached extends Error {}
+
 class AsciiOnlyTextDecoder {
   constructor(label = "utf-8") {
     this.label = String(label).toLowerCase();
@@ -13,7 +15,7 @@ class AsciiOnlyTextDecoder {
   decode(input = new Uint8Array()) {
     const bytes = input instanceof Uint8Array ? input : new Uint8Array(input.buffer ?? input);
     if (this.label !== "utf-8" || bytes.some((b) => b >= 0x80)) {
-      throw new Error("oracle reached the platform decoder");
+      throw new PlatformDecoderReached("the oracle reached the platform decoder");
     }
     let s = "";
     for (let i = 0; i < bytes.length; i += 4096) s += String.fromCharCode(...bytes.subarray(i, i + 4096));
@@ -42,7 +44,8 @@ function withErrors(loose, strict) {
   try {
     strict();
     return { text, errors: false };
-  } catch {
+  } catch (e) {
+    if (e instanceof PlatformDecoderReached) throw e;
     return { text, errors: true };
   }
 }

@@ -24,7 +24,7 @@ const utf8 = (s) => Buffer.from(s, "utf8");
 const utf8Length = (cp) => (cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4);
 
 function askProbe(probe, lines) {
-  const r = spawnSync(probe, [], { input: lines.join("\n") + "\n", maxBuffer: 1 << 30, encoding: "utf8" });
+  const r = spawnSync(probe, [], { input: lines.join("\n") + "\n", maxBuffer: 1 << 30, encoding: "utf8", timeout: 600_000 });
   if (r.error) return { error: `probe could not run: ${r.error.message}` };
   if (r.status !== 0) return { error: `probe exited with ${r.status ?? r.signal}: ${r.stderr.slice(0, 300)}` };
   const answers = r.stdout.split("\n");

@@ -27,6 +27,18 @@ inline std::size_t first_high_byte(std::uint64_t mask) {
   }
 }
 
+// The high bits of the eight bytes of a word loaded with load8, bit j for the byte at offset j.
+inline unsigned high_bit_mask(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each high bit, moved by the multiplication into the top byte at its own place.
+    return static_cast<unsigned>(((word & high_bits) * 0x0002040810204081ULL) >> 56);
+  } else {
+    unsigned mask = 0;
+    for (unsigned j = 0; j < 8; ++j) mask |= static_cast<unsigned>(word >> (63 - 8 * j)) & 1u << j;
+    return mask;
+  }
+}
+
 // How many bytes of a word loaded with load8 have their high bit set.
 inline std::size_t high_byte_count(std::uint64_t word) {
   return static_cast<std::size_t>((((word & high_bits) >> 7) * 0x0101010101010101ULL) >> 56);

@@ -1,12 +1,15 @@
 #include "encoding/detail/jis0208.h"
 
-#include "encoding/detail/reverse_index.h"
-
 namespace kelu::encoding::detail {
 
-std::optional<std::size_t> jis0208_pointer(char32_t code_point) {
+const Utf8Index& jis0208_forms() {
+  static const Utf8Index forms(index::jis0208);
+  return forms;
+}
+
+const ReverseIndex& jis0208_first_pointers() {
   static const ReverseIndex reverse(index::jis0208, {});
-  return reverse.pointer(code_point);
+  return reverse;
 }
 
 }  // namespace kelu::encoding::detail

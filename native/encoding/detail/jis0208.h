@@ -1,13 +1,16 @@
 #pragma once
 
-// The jis0208 lookups shared by the Japanese encoders.
+// The index jis0208 tables shared by the Japanese codecs, each built on first use.
 
-#include <cstddef>
-#include <optional>
+#include "encoding/detail/multibyte.h"
+#include "encoding/detail/reverse_index.h"
 
 namespace kelu::encoding::detail {
 
-// The first pointer of a code point in index jis0208 (EUC-JP and ISO-2022-JP).
-std::optional<std::size_t> jis0208_pointer(char32_t code_point);
+// The UTF-8 forms, for the decoders.
+const Utf8Index& jis0208_forms();
+
+// Each code point's first pointer, for the EUC-JP and ISO-2022-JP encoders.
+const ReverseIndex& jis0208_first_pointers();
 
 }  // namespace kelu::encoding::detail

@@ -18,8 +18,10 @@ class Sink {
   Sink& operator=(const Sink&) = delete;
   ~Sink() { flush(); }
 
-  // Room for at least n more bytes (n at most max_room) at the returned cursor; the bytes
-  // count once commit(k) says how many of them were written.
+  // Room for at least n more bytes at the returned cursor; the bytes count once commit(k) says
+  // how many of them were written. n may be up to the whole capacity; asking for max_room at a
+  // time flushes the least.
+  static constexpr std::size_t capacity = 16384;
   static constexpr std::size_t max_room = 64;
   char* room(std::size_t n) {
     if (used_ + n > sizeof(buffer_)) flush();
@@ -75,7 +77,7 @@ class Sink {
  private:
   std::string& out_;
   std::size_t used_ = 0;
-  char buffer_[16384];
+  char buffer_[capacity];
 };
 
 }  // namespace kelu::encoding::detail
