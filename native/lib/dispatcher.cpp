@@ -21,7 +21,6 @@
 #include "lib/windows.h"
 #include "textio/read.h"
 #include "textio/records.h"
-#include "textio/utf8.h"
 #include "textio/write.h"
 
 namespace kelu::app {
@@ -189,8 +188,8 @@ const std::vector<Command>& command_table() {
                // An answer is the JSON text of the remarks, a rejection a plain text.
                std::optional<Json> remarks;
                if (reply.accepted) remarks = json::parse(reply.text);
-               deliver(responder, remarks ? answer(std::move(*remarks))
-                                          : rejection(textio::to_valid_utf8(reply.text)));
+               deliver(responder,
+                       remarks ? answer(std::move(*remarks)) : rejection(std::move(reply.text)));
              });
        }}},
       {"kelucorrect_open",
@@ -229,17 +228,15 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
           return true;
         },
         [responder, failed = task.failed](runtime::JobResult<bool> result) {
-          // The runtime's description quotes the exception's text, which may not be UTF-8.
-          if (!result.value) deliver(responder, failed(textio::to_valid_utf8(result.failure)));
+          if (!result.value) deliver(responder, failed(std::move(result.failure)));
         });
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
-    // An exception's text need not be valid UTF-8, and the page only takes valid JSON text.
-    std::string description = textio::to_valid_utf8(
-        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what());
+    std::string description =
+        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what();
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
-    responder.reject(std::move(description));
+    deliver(responder, rejection(std::move(description)));
   }
 }
 
