@@ -1,9 +1,10 @@
 // Runs every end-to-end test against the real executable; ends with "N passed, M failed".
 import { closeContext, openContext, startDisplay } from "./harness.mjs";
+import commandTests from "./commands.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests];
+const tests = [...startupTests, ...shellTests, ...commandTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;

@@ -69,6 +69,45 @@ std::optional<bool> Args::required_bool(std::string_view key) {
   return value->get<bool>();
 }
 
+std::optional<std::vector<std::string>> Args::required_strings(std::string_view key) {
+  const Json* value = required(key);
+  if (!value) return std::nullopt;
+  if (!value->is_array()) {
+    wrong_type(key, *value, "a sequence");
+    return std::nullopt;
+  }
+  std::vector<std::string> strings;
+  strings.reserve(value->size());
+  for (const Json& element : *value) {
+    if (!element.is_string()) {
+      wrong_type(key, element, "a string");
+      return std::nullopt;
+    }
+    strings.push_back(element.get<std::string>());
+  }
+  return strings;
+}
+
+std::optional<std::string> Args::required_choice(std::string_view key,
+                                                 std::initializer_list<std::string_view> names) {
+  std::string expected = "one of ";
+  for (std::string_view name : names) {
+    if (expected.size() > 7) expected += ", ";
+    expected += "`" + std::string(name) + "`";
+  }
+  const Json* value = required(key);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) {
+    wrong_type(key, *value, expected);
+    return std::nullopt;
+  }
+  const std::string& given = value->get_ref<const std::string&>();
+  for (std::string_view name : names)
+    if (given == name) return given;
+  fail(key, "unknown variant `" + given + "`, expected " + expected);
+  return std::nullopt;
+}
+
 bool Args::optional_string(std::string_view key, std::optional<std::string>& out) {
   out.reset();
   if (failed()) return false;

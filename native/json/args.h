@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.h"
 
@@ -22,6 +24,11 @@ class Args {
 
   std::optional<std::string> required_string(std::string_view key);
   std::optional<bool> required_bool(std::string_view key);
+  // An array whose elements are all strings; the first element of another type fails the key.
+  std::optional<std::vector<std::string>> required_strings(std::string_view key);
+  // A string that is exactly one of `names` (a closed set, as a line-ending kind).
+  std::optional<std::string> required_choice(std::string_view key,
+                                             std::initializer_list<std::string_view> names);
   // Optional keys: absent and null both leave `out` empty. False when decoding failed.
   bool optional_string(std::string_view key, std::optional<std::string>& out);
   bool optional_bool(std::string_view key, std::optional<bool>& out);

@@ -64,5 +64,37 @@ TEST(Args, WrongTypesAndOptionalKeys) {
             "invalid args `path` for command `c`: command c missing required key path");
 }
 
+TEST(Args, SequencesOfStringsAndChoices) {
+  struct Case {
+    const char* json;
+    const char* error;  // empty when the key decodes
+  } cases[] = {
+      {R"({"paths":[],"eol":"lf"})", ""},
+      {R"({"paths":["a","é"],"eol":"cr"})", ""},
+      {R"({"paths":"a","eol":"lf"})",
+       "invalid args `paths` for command `c`: invalid type: string \"a\", expected a sequence"},
+      {R"({"paths":["a",null],"eol":"lf"})",
+       "invalid args `paths` for command `c`: invalid type: null, expected a string"},
+      {R"({"paths":[],"eol":"CRLF"})",
+       "invalid args `eol` for command `c`: unknown variant `CRLF`, expected one of `lf`, "
+       "`crlf`, `cr`"},
+      {R"({"paths":[],"eol":1})",
+       "invalid args `eol` for command `c`: invalid type: integer `1`, expected one of `lf`, "
+       "`crlf`, `cr`"},
+      {R"({"paths":[]})", "invalid args `eol` for command `c`: command c missing required key eol"},
+  };
+  for (const auto& c : cases) {
+    Json object = *parse(c.json);
+    Args args("c", object);
+    auto paths = args.required_strings("paths");
+    auto eol = args.required_choice("eol", {"lf", "crlf", "cr"});
+    EXPECT_EQ(args.error(), c.error) << c.json;
+    if (!*c.error) {
+      EXPECT_EQ(*paths, object["paths"].get<std::vector<std::string>>());
+      EXPECT_EQ(*eol, object["eol"]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelu::json

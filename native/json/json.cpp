@@ -60,6 +60,13 @@ std::string dump_compact(const Json& value) {
   return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::strict);
 }
 
+std::string dump_pretty(const Json& value) {
+  // nlohmann::json keeps objects in a std::map<std::string, ...>, whose order is the byte order
+  // of the keys (char_traits<char> compares as unsigned char).
+  nlohmann::json sorted = value;
+  return sorted.dump(2, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
+}
+
 void append_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';

@@ -28,6 +28,11 @@ std::optional<Json> parse(std::string_view text, const ParseOptions& options = {
 // Compact form: no white space between tokens, non-ASCII characters written as they are.
 std::string dump_compact(const Json& value);
 
+// The form of the documents people may open by hand: two spaces per level, one member or
+// element per line, ": " after keys, the keys of every object in ascending byte order, {} and
+// [] for empty containers, non-ASCII characters as they are, no line feed at the end.
+std::string dump_pretty(const Json& value);
+
 // Appends `text`, valid UTF-8, as a JSON string in the form dump_compact writes: quotation
 // marks and backslashes escaped, \b \f \n \r \t, other controls as \u00xx, all else as it is.
 // For writers that stream a record straight into its text.

@@ -46,5 +46,30 @@ TEST(JsonDump, CompactKeepsOrderAndNonAscii) {
   EXPECT_EQ(dump_compact(value), "{\"z\":\"é€\",\"a\":[true,null]}");
 }
 
+TEST(JsonDump, PrettySortsKeysByBytes) {
+  Json value = Json::object();
+  value["zoom"] = 1.1;
+  value["\xC3\xA9t\xC3\xA9"] = "\"\\\n\x7F";  // é sorts after every ASCII key
+  value["Zed"] = Json::object();
+  value["a"] = Json::array({Json::array(), Json::object({{"b", nullptr}, {"a", -1}})});
+  EXPECT_EQ(dump_pretty(value),
+            "{\n"
+            "  \"Zed\": {},\n"
+            "  \"a\": [\n"
+            "    [],\n"
+            "    {\n"
+            "      \"a\": -1,\n"
+            "      \"b\": null\n"
+            "    }\n"
+            "  ],\n"
+            "  \"zoom\": 1.1,\n"
+            "  \"\xC3\xA9t\xC3\xA9\": \"\\\"\\\\\\n\x7F\"\n"
+            "}");
+  EXPECT_EQ(dump_pretty(Json::array({"/a b", "/c"})), "[\n  \"/a b\",\n  \"/c\"\n]");
+  EXPECT_EQ(dump_pretty(Json::object()), "{}");
+  EXPECT_EQ(dump_pretty(Json::array()), "[]");
+  EXPECT_EQ(dump_pretty("x"), "\"x\"");
+}
+
 }  // namespace
 }  // namespace kelu::json

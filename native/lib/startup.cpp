@@ -12,6 +12,7 @@
 #include "lib/app.h"
 #include "lib/command_line.h"
 #include "lib/data_dir.h"
+#include "lib/dispatcher.h"
 #include "lib/hand_over.h"
 #include "lib/setup.h"
 #include "lib/state.h"
@@ -65,6 +66,7 @@ int run_app(int argc, char** argv) {
   handlers.run_event = [&state](shell::Shell&, shell::RunEvent event) {
     on_run_event(*state, event);
   };
+  handlers.command = command_handler(*state, *built.shell);
   int status = built.shell->run(std::move(handlers));
   std::exit(status);
 }

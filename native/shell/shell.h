@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,10 @@ class Shell {
   // Starts printing the window's page. Returns once the request is taken: the print dialog
   // opens after the current bridge answer has gone out.
   virtual Result print(const std::string& label) = 0;
+
+  // The desktop's own colour scheme (not the one the program gives its windows); nothing when
+  // the desktop does not tell.
+  virtual std::optional<Theme> system_theme() { return std::nullopt; }
 };
 
 struct Handlers {

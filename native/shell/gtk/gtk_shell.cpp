@@ -17,8 +17,11 @@ std::string no_such_window(std::string_view label) {
 }
 
 GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {
+  gchar* theme_name = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-               &system_prefers_dark_, nullptr);
+               &system_prefers_dark_, "gtk-theme-name", &theme_name, nullptr);
+  system_theme_name_dark_ = theme_name && std::string_view(theme_name).ends_with("-dark");
+  g_free(theme_name);
   context_ = webkit_web_context_get_default();
   register_app_scheme(context_);
   const char* automation = std::getenv("KELUTEXT_AUTOMATION");
@@ -27,6 +30,12 @@ GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {
 }
 
 GtkShell::~GtkShell() = default;
+
+// Both settings were read before any window set the program's own dark preference, and never
+// change afterwards, so any thread may ask.
+std::optional<Theme> GtkShell::system_theme() {
+  return system_prefers_dark_ || system_theme_name_dark_ ? Theme::Dark : Theme::Light;
+}
 
 bool GtkShell::post(std::function<void()> task) {
   if (ended_) return false;

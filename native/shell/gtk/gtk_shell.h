@@ -31,6 +31,7 @@ class GtkShell final : public DesktopShell {
   Result show(const std::string& label) override;
   Result focus(const std::string& label) override;
   Result print(const std::string& label) override;
+  std::optional<Theme> system_theme() override;
   int run(Handlers handlers) override;
 
   WebKitWebContext* context() const { return context_; }
@@ -58,7 +59,8 @@ class GtkShell final : public DesktopShell {
   WebKitWebContext* context_ = nullptr;
   bool automation_ = false;
   bool system_prefers_dark_ = false;
-  std::size_t automation_handed_ = 0;  // windows opened so far that a session already has
+  bool system_theme_name_dark_ = false;  // the desktop's theme name ends in "-dark"
+  std::size_t automation_handed_ = 0;    // windows opened so far that a session already has
   std::size_t windows_opened_ = 0;
   Handlers handlers_;
   int status_ = 0;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "json/json.h"
+
+namespace kelu::app {
+
+// Writes one of the data folder's documents: the value in its pretty form (json::dump_pretty),
+// its folder created first (private, as the data folder is), the file replaced atomically so a
+// reader never sees half of it. Nothing on success; otherwise the system's text alone when the
+// folder cannot be made, or "PATH : TEXT" when the file cannot be replaced.
+std::optional<std::string> write_json_file(const std::filesystem::path& path,
+                                           const json::Json& value);
+
+}  // namespace kelu::app
