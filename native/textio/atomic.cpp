@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "process/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
 #include "textio/utf8.h"
 
 namespace kelu::textio {
+
+using process::UniqueFd;
 
 namespace {
 
@@ -66,7 +69,7 @@ int copy_owner_and_mode(int fd, const struct stat& target) {
 // is taken as it is.
 int flush_folder(const std::string& folder) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) return 0;
+  if (!fd) return 0;
   if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
@@ -107,7 +110,7 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
   if (present && S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
   if (present) {
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!probe.valid()) return io_error_from_errno(errno);
+    if (!probe) return io_error_from_errno(errno);
   }
 
   const FolderAndName where = split(target);
@@ -116,7 +119,7 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
       std::string temporary = temporary_path(where, n);
       UniqueFd fd(
           ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-      if (fd.valid())
+      if (fd)
         return replace_through(std::move(fd), temporary, target, where.folder,
                                present ? &state : nullptr, write_content);
       if (errno != EEXIST) break;

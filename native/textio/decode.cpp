@@ -1,10 +1,8 @@
 #include "textio/decode.h"
 
-#include "textio/utf8.h"
-
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+
+#include "textio/utf8.h"
 
 namespace kelu::textio {
 

@@ -8,31 +8,6 @@
 
 namespace kelu::textio {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  close();
-}
-
-int UniqueFd::release() {
-  int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-int UniqueFd::close() {
-  if (fd_ < 0) return 0;
-  int fd = release();
-  // Linux releases the descriptor even when close fails, so it is never retried.
-  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-}
-
 int read_up_to(int fd, std::size_t expected, std::size_t limit, std::string& out) {
   const std::size_t cap = limit + 1;
   out.resize(std::min(expected, limit) + 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The few POSIX file steps the text layer repeats: an owned descriptor, whole reads and
-// writes that survive short transfers and interrupted calls.
+// The few POSIX file steps the text layer repeats: whole reads and writes that survive short
+// transfers and interrupted calls.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,27 +9,6 @@
 #include <string_view>
 
 namespace kelu::textio {
-
-// Closes its descriptor on destruction; close() reports the close's own failure.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd();
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release();
-  // 0, or the errno of a failed close.
-  int close();
-
- private:
-  int fd_ = -1;
-};
 
 // Reads to the end of the file into out, at most limit + 1 bytes (one more than allowed tells
 // the caller the data exceeds the limit). `expected` sizes the buffer once. 0 or an errno.

@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "process/unique_fd.h"
 #include "textio/file_io.h"
 
 namespace kelu::textio {
+
+using process::UniqueFd;
 
 namespace {
 
@@ -43,18 +46,18 @@ class Backup {
   int make(const std::string& target) {
     std::string pattern = temporary_folder() + "/kelutext-backup-XXXXXX";
     fd_ = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd_.valid()) return errno;
+    if (!fd_) return errno;
     path_ = pattern;
     UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!source.valid()) return errno;
+    if (!source) return errno;
     return copy_all(source.get(), fd_.get());
   }
 
   // Puts the old content back into the target. 0 or an errno.
   int restore(const std::string& target) {
     UniqueFd out(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
-    if (!out.valid()) return errno;
-    if (fd_.valid()) {
+    if (!out) return errno;
+    if (fd_) {
       if (::lseek(fd_.get(), 0, SEEK_SET) < 0) return errno;
       if (int error = copy_all(fd_.get(), out.get())) return error;
     }
@@ -83,7 +86,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
                                       const ContentWriter& write_content) {
   if (state == nullptr) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!fd.valid()) return io_error_from_errno(errno);
+    if (!fd) return io_error_from_errno(errno);
     if (int error = write_flush_close(fd, write_content, false)) return io_error_from_errno(error);
     return std::nullopt;
   }
@@ -93,7 +96,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
     if (int error = backup.make(target)) return io_error_from_errno(error);
   }
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return io_error_from_errno(errno);
+  if (!fd) return io_error_from_errno(errno);
   int error = write_flush_close(fd, write_content, true);
   if (error == 0) return std::nullopt;
 

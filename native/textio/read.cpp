@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "encoding/encoding.h"
+#include "process/unique_fd.h"
 #include "textio/decode.h"
 #include "textio/detect.h"
 #include "textio/file_io.h"
@@ -15,6 +16,8 @@
 #include "textio/utf8.h"
 
 namespace kelu::textio {
+
+using process::UniqueFd;
 
 namespace {
 
@@ -57,7 +60,7 @@ AppError binary_error() {
 int read_file(const std::string& path, std::uint64_t expected, std::uint64_t limit,
               std::string& out) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) return errno;
+  if (!fd) return errno;
   int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return read_up_to(fd.get(), static_cast<std::size_t>(expected), static_cast<std::size_t>(limit),
@@ -67,7 +70,7 @@ int read_file(const std::string& path, std::uint64_t expected, std::uint64_t lim
 // Whether the file can be opened for writing; it is neither created, truncated nor touched.
 bool writable(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  return fd.valid();
+  return static_cast<bool>(fd);
 }
 
 }  // namespace
