@@ -44,6 +44,7 @@ export function startDisplay() {
     });
     let text = "";
     xvfb.once("error", fail);
+    xvfb.once("exit", (code) => fail(new Error(`Xvfb ended before showing a display (${code})`)));
     xvfb.stdio[3].on("data", (chunk) => {
       text += chunk;
       if (text.includes("\n")) done({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
