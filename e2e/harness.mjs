@@ -1,6 +1,6 @@
 // What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
 // own data folder, the real executable started by the driver, and calls over the page bridge.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -44,6 +44,7 @@ export function startDisplay() {
     });
     let text = "";
     xvfb.once("error", fail);
+    xvfb.once("exit", (code) => fail(new Error(`Xvfb ended before showing a display (${code})`)));
     xvfb.stdio[3].on("data", (chunk) => {
       text += chunk;
       if (text.includes("\n")) done({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
@@ -52,15 +53,17 @@ export function startDisplay() {
 }
 
 /** Environment of the program and of every launch the test makes itself. */
-function programEnv(display, appdata) {
-  return {
+function programEnv(display, appdata, automation = true) {
+  const env = {
     ...process.env,
     DISPLAY: display,
     APPDATA: appdata,
-    KELUTEXT_AUTOMATION: "1",
     GSETTINGS_BACKEND: "memory",
     NO_AT_BRIDGE: "1",
   };
+  if (automation) env.KELUTEXT_AUTOMATION = "1";
+  else delete env.KELUTEXT_AUTOMATION;
+  return env;
 }
 
 /** Runs the executable to its end; resolves with {code, stdout, stderr, ms}. */
@@ -87,9 +90,10 @@ export function launch(context, args, timeout = 15000) {
 /**
  * One test's world: a fresh data folder (prepare(dataDir) may fill it first), a driver, and a
  * session on the running instance that the driver started with args (its first window is the
- * current browsing context).
+ * current browsing context). With automation false the program is not allowed automation and
+ * no session is opened.
  */
-export async function openContext(display, { args = [], prepare } = {}) {
+export async function openContext(display, { args = [], prepare, automation = true } = {}) {
   const appdata = mkdtempSync(join(tmpdir(), "kelutext-e2e-"));
   if (prepare) {
     const dataDir = join(appdata, "ca.tarvine.text");
@@ -98,26 +102,16 @@ export async function openContext(display, { args = [], prepare } = {}) {
   }
   const port = await freePort();
   const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], {
-    env: programEnv(display, appdata),
+    env: programEnv(display, appdata, automation),
     stdio: "ignore",
   });
-  const context = { display, appdata, driver, browser: null };
+  const context = { display, appdata, driver, port, browser: null };
   try {
     await waitFor(
       () => fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
       "the WebDriver service",
     );
-    context.browser = await remote({
-      hostname: "127.0.0.1",
-      port,
-      logLevel: "silent",
-      connectionRetryCount: 0,
-      capabilities: {
-        browserName: "KeluText",
-        "wdio:enforceWebDriverClassic": true,
-        "webkitgtk:browserOptions": { binary, args },
-      },
-    });
+    if (automation) context.browser = await newSession(context);
   } catch (error) {
     await closeContext(context);
     throw error;
@@ -125,8 +119,30 @@ export async function openContext(display, { args = [], prepare } = {}) {
   return context;
 }
 
+/** A session on the program that the driver of context starts (for tests that make their own). */
+export function newSession(context) {
+  return remote({
+    hostname: "127.0.0.1",
+    port: context.port,
+    logLevel: "silent",
+    connectionRetryCount: 0,
+    capabilities: {
+      browserName: "KeluText",
+      "wdio:enforceWebDriverClassic": true,
+      "webkitgtk:browserOptions": { binary, args: [] },
+    },
+  });
+}
+
 export async function closeContext(context) {
   if (context.browser) await context.browser.deleteSession().catch(() => undefined);
+  // A program that the driver started but no session took.
+  try {
+    const leftover = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/);
+    for (const pid of leftover.filter(Boolean)) process.kill(Number(pid), "SIGKILL");
+  } catch {
+    // nothing left
+  }
   context.driver.kill();
   await new Promise((done) => (context.driver.exitCode !== null ? done() : context.driver.once("close", done)));
   rmSync(context.appdata, { recursive: true, force: true });

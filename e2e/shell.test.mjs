@@ -4,7 +4,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { homedir } from "node:os";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
+import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor } from "./harness.mjs";
 
 const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
 
@@ -215,6 +215,14 @@ export default [
       assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "light" });
       await waitFor(async () => (await eventCount(browser, "kelu:theme")) === 1, "the theme notification");
       assert.match((await bridge(browser, "shell:window.set_theme", { theme: "sombre" })).err, /sombre/);
+    },
+  },
+  {
+    name: "without KELUTEXT_AUTOMATION=1 the program refuses to be driven",
+    automation: false,
+    async run(context) {
+      // The same session succeeds in every other test, where only the variable differs.
+      await assert.rejects(newSession(context), /Failed to match capabilities/);
     },
   },
 ];

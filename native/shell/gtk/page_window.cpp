@@ -4,6 +4,7 @@
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/menus.h"
+#include "shell/gtk/window_icon.h"
 
 namespace kelu::shell::gtk {
 
@@ -17,18 +18,12 @@ std::string document_start_script(const std::string& label) {
          page_text(Json(label)) + " } });";
 }
 
+// Undecodable bytes leave the window without an icon; that is not an error.
 void set_icon(GtkWindow* window, std::string_view png) {
-  if (png.empty()) return;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (!loader) return;
-  // Undecodable bytes leave the window without an icon; that is not an error.
-  const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
-                                               png.size(), nullptr);
-  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
-  if (GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
-    gtk_window_set_icon(window, pixbuf);
+  if (GdkPixbuf* icon = decode_icon(png)) {
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
   }
-  g_object_unref(loader);
 }
 
 // How long a close request may wait to reach the page before the page counts as frozen.

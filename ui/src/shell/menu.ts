@@ -21,7 +21,12 @@ const actions = new Map<number, () => void>();
 let chosen: Promise<unknown> | null = null;
 
 function followChoices(): Promise<unknown> {
-  chosen ??= listen<{ rid: number }>("kelu:menu", ({ rid }) => actions.get(rid)?.());
+  chosen ??= listen<{ rid: number }>("kelu:menu", ({ rid }) => actions.get(rid)?.()).catch(
+    (error: unknown) => {
+      chosen = null; // the next item with an action tries again
+      throw error;
+    },
+  );
   return chosen;
 }
 
