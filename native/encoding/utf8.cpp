@@ -3,6 +3,7 @@
 #include "encoding/detail/ascii.h"
 #include "encoding/detail/codec.h"
 #include "encoding/detail/utf8_simd.h"
+#include "encoding/unicode.h"
 
 // UTF-8 as the standard decodes it: every maximal ill-formed subsequence becomes one U+FFFD.
 // Valid stretches are found first (by vector instructions where the processor has them) and
@@ -43,18 +44,6 @@ constexpr std::size_t trail_count(unsigned char lead) {
   return 0;
 }
 
-// The length of the well-formed sequence at p[0], or 0 when it is ill-formed or cut short.
-inline std::size_t sequence_length(const unsigned char* p, std::size_t left) {
-  std::size_t trail = trail_count(p[0]);
-  if (trail == 0 || trail >= left) return 0;
-  SecondRange range = second_range(p[0]);
-  if (p[1] < range.lower || p[1] > range.upper) return 0;
-  for (std::size_t k = 2; k <= trail; ++k) {
-    if (!is_continuation(p[k])) return 0;
-  }
-  return trail + 1;
-}
-
 // How many bytes, from p[0] which starts an ill-formed sequence, make its maximal subpart:
 // the lead byte and the continuation bytes that were still acceptable.
 std::size_t maximal_subpart(const unsigned char* p, std::size_t left) {
@@ -73,7 +62,7 @@ std::size_t valid_until(const unsigned char* p, std::size_t n, std::size_t pos) 
   while (pos < n) {
     pos += ascii_run(p + pos, n - pos);
     if (pos >= n) break;
-    std::size_t len = sequence_length(p + pos, n - pos);
+    std::size_t len = utf8_sequence_length(p + pos, n - pos);
     if (len == 0) return pos;
     pos += len;
   }
@@ -110,3 +99,18 @@ Stop encode_utf8(std::string_view text, std::string& out) {
 }
 
 }  // namespace kelu::encoding::detail
+
+namespace kelu::encoding {
+
+bool is_valid_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  return detail::valid_until(p, n, detail::utf8_vector_prefix(p, n)) == n;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  return decode(Encoding::utf8, bytes).text;
+}
+
+}  // namespace kelu::encoding

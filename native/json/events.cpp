@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "encoding/unicode.h"
+
 namespace kelu::json {
 namespace {
 
@@ -211,24 +213,6 @@ class Reader {
     return true;
   }
 
-  void append_utf8(char32_t c) {
-    if (c < 0x80) {
-      scratch_ += static_cast<char>(c);
-    } else if (c < 0x800) {
-      scratch_ += static_cast<char>(0xC0 | (c >> 6));
-      scratch_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      scratch_ += static_cast<char>(0xE0 | (c >> 12));
-      scratch_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      scratch_ += static_cast<char>(0xF0 | (c >> 18));
-      scratch_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   bool escape() {
     if (p_ == end_) return false;
     char c = *p_++;
@@ -262,9 +246,9 @@ class Reader {
           if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
           p_ += 2;
           if (!code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
-          append_utf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          encoding::append_utf8(scratch_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-          append_utf8(unit);
+          encoding::append_utf8(scratch_, unit);
         }
         return true;
       }
@@ -276,27 +260,9 @@ class Reader {
   // One UTF-8 sequence starting at a byte >= 0x80, checked for overlong forms, surrogates and
   // values beyond U+10FFFF.
   bool utf8_sequence() {
-    auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-    unsigned char lead = byte(0);
-    std::ptrdiff_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (end_ - p_ < length) return false;
-    if (byte(1) < low || byte(1) > high) return false;
-    for (std::ptrdiff_t i = 2; i < length; ++i)
-      if ((byte(i) & 0xC0) != 0x80) return false;
+    std::size_t length = encoding::utf8_sequence_length(reinterpret_cast<const unsigned char*>(p_),
+                                                        static_cast<std::size_t>(end_ - p_));
+    if (length == 0) return false;
     p_ += length;
     return true;
   }

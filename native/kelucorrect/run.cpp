@@ -17,10 +17,11 @@
 #include <string_view>
 #include <thread>
 
+#include "encoding/unicode.h"
 #include "kelucorrect/findings.h"
-#include "process/spawn.h"
 #include "kelucorrect/utf8.h"
 #include "process/process.h"
+#include "process/spawn.h"
 
 namespace kelu::kelucorrect {
 namespace {
@@ -231,7 +232,7 @@ class Child {
 
 std::string append_stderr_excerpt(std::string message, const ErrorOutput& error_output) {
   if (!error_output.valid_utf8) return message;
-  std::string_view trimmed = trim_white_space(error_output.head);
+  std::string_view trimmed = encoding::trim_white_space(error_output.head);
   if (trimmed.empty()) return message;
   message += " : ";
   message += first_scalars(trimmed, kExcerptChars);

@@ -15,28 +15,6 @@ std::size_t sequence_length(unsigned char lead) {
   return 1;
 }
 
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t length) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  switch (length) {
-    case 1:
-      return byte(0);
-    case 2:
-      return (char32_t(byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return (char32_t(byte(0) & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return (char32_t(byte(0) & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
-             (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-  }
-}
-
-// The characters of the Unicode White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 }  // namespace
 
 std::size_t count_scalars(std::string_view text) {
@@ -50,23 +28,6 @@ std::string_view first_scalars(std::string_view text, std::size_t count) {
   for (; at < text.size() && count > 0; --count)
     at += sequence_length(static_cast<unsigned char>(text[at]));
   return text.substr(0, at);
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t length = sequence_length(static_cast<unsigned char>(text[begin]));
-    if (!is_white_space(decode_at(text, begin, length))) break;
-    begin += length;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    std::size_t lead = end - 1;
-    while (lead > begin && is_continuation(static_cast<unsigned char>(text[lead]))) --lead;
-    if (!is_white_space(decode_at(text, lead, end - lead))) break;
-    end = lead;
-  }
-  return text.substr(begin, end - begin);
 }
 
 void Utf8Validator::feed(std::string_view bytes) {

@@ -13,9 +13,6 @@ std::size_t count_scalars(std::string_view text);
 // The first `count` scalar values of a valid UTF-8 text (the whole text when it is shorter).
 std::string_view first_scalars(std::string_view text, std::size_t count);
 
-// A valid UTF-8 text without the characters of the Unicode White_Space property at both ends.
-std::string_view trim_white_space(std::string_view text);
-
 // Checks a byte stream for UTF-8 validity as it arrives in pieces of any size: overlong forms,
 // surrogates, values beyond U+10FFFF and sequences cut at the end all make it invalid.
 class Utf8Validator {

@@ -35,13 +35,10 @@ TEST(Utf8Validator, JudgesTheWholeStreamWhateverHowItIsCut) {
   }
 }
 
-TEST(Utf8Text, CountsCutsAndTrims) {
+TEST(Utf8Text, CountsAndCuts) {
   EXPECT_EQ(count_scalars("a😀e\u0301"), 4u);
   EXPECT_EQ(first_scalars("a😀bc", 2), "a😀");
   EXPECT_EQ(first_scalars("ab", 5), "ab");
-  EXPECT_EQ(trim_white_space("\u3000\u00a0\t mot \u2028\u0085\r\n"), "mot");
-  EXPECT_EQ(trim_white_space(" \u200b "), "\u200b");  // a zero-width space is not white space
-  EXPECT_EQ(trim_white_space("\u2003"), "");
   EXPECT_EQ(Utf8Validator::boundary_prefix("ab\xC3"), 2u);
   EXPECT_EQ(Utf8Validator::boundary_prefix("ab\xF0\x9F\x98"), 2u);
   EXPECT_EQ(Utf8Validator::boundary_prefix("ab\xF0\x9F\x98\x80"), 6u);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "lib/text.h"
+#include "encoding/unicode.h"
 
 namespace kelu::app {
 namespace {
@@ -53,7 +53,7 @@ std::string percent_decode(std::string_view text) {
     }
     bytes += text[i];
   }
-  return to_valid_utf8(bytes);
+  return encoding::to_valid_utf8(bytes);
 }
 
 std::string strip_file_url(std::string_view argument) {
@@ -63,7 +63,8 @@ std::string strip_file_url(std::string_view argument) {
 }
 
 std::string convert_path_argument(std::string_view argument, const std::string& current_dir) {
-  return to_valid_utf8(canonical_form(absolute_form(strip_file_url(argument), current_dir)));
+  return encoding::to_valid_utf8(
+      canonical_form(absolute_form(strip_file_url(argument), current_dir)));
 }
 
 Launch parse_arguments(const std::vector<std::string>& args, const std::string& current_dir) {

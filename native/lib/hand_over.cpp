@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "encoding/unicode.h"
 #include "lib/instance_file.h"
 #include "lib/line_reader.h"
 #include "lib/loopback.h"
 #include "lib/single_instance.h"
-#include "lib/text.h"
 
 namespace kelu::app {
 
@@ -21,7 +21,7 @@ bool hand_over(const std::filesystem::path& data_dir, const Launch& launch) {
   LineReader reader(connection->fd(), line_limit);
   std::optional<std::string> answer =
       reader.read_line(LineReader::Clock::now() + answer_time_limit);
-  return answer && trim_unicode_space(*answer) == "ok";
+  return answer && encoding::trim_white_space(*answer) == "ok";
 }
 
 }  // namespace kelu::app

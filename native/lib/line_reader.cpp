@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "lib/text.h"
+#include "encoding/unicode.h"
 
 namespace kelu::app {
 
@@ -38,7 +38,7 @@ std::optional<std::string> LineReader::read_line(Clock::time_point deadline) {
       if (length > max_line_) return std::nullopt;
       std::string line = buffer_.substr(0, length);
       buffer_.erase(0, length);
-      if (!is_valid_utf8(line)) return std::nullopt;
+      if (!encoding::is_valid_utf8(line)) return std::nullopt;
       return line;
     }
     scanned = buffer_.size();

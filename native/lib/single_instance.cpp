@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "encoding/unicode.h"
 #include "lib/line_reader.h"
 #include "lib/notice.h"
-#include "lib/text.h"
 #include "lib/token.h"
 #include "lib/windows.h"
 
@@ -67,10 +67,10 @@ void serve_next_launch(const Socket& listener, const std::string& token, shell::
   auto deadline = LineReader::Clock::now() + connection_time_limit;
   LineReader reader(connection.fd(), line_limit);
   std::optional<std::string> presented = reader.read_line(deadline);
-  if (!presented || !same_token(trim_unicode_space(*presented), token)) return;
+  if (!presented || !same_token(encoding::trim_white_space(*presented), token)) return;
   std::optional<std::string> record = reader.read_line(deadline);
   if (!record) return;
-  std::optional<Launch> launch = read_launch(trim_unicode_space(*record));
+  std::optional<Launch> launch = read_launch(encoding::trim_white_space(*record));
   if (!launch) return;
   if (deliver_launch(shell, state, std::move(*launch))) send_all(connection, "ok\n");
 }

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
-#include "textio/utf8.h"
 
 namespace kelu::textio {
 
@@ -48,8 +48,8 @@ FolderAndName split(std::string_view target) {
 }
 
 std::string temporary_path(const FolderAndName& where, int n) {
-  std::string file = "." + to_valid_utf8(*where.name) + ".kelutext-" + std::to_string(::getpid()) +
-                     "-" + std::to_string(n) + ".tmp";
+  std::string file = "." + encoding::to_valid_utf8(*where.name) + ".kelutext-" +
+                     std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
   return where.folder == "/" ? "/" + file : where.folder + "/" + file;
 }
 

@@ -1,37 +1,12 @@
 #include "textio/encoding_names.h"
 
-#include <array>
 #include <string>
+
+#include "encoding/unicode.h"
 
 namespace kelu::textio {
 
 namespace {
-
-// The UTF-8 spellings of the characters with the Unicode White_Space property.
-constexpr std::array<std::string_view, 25> white_space = {
-    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80",
-};
-
-std::string_view trim_white_space(std::string_view name) {
-  for (bool trimmed = true; trimmed && !name.empty();) {
-    trimmed = false;
-    for (auto space : white_space) {
-      if (name.starts_with(space)) {
-        name.remove_prefix(space.size());
-        trimmed = true;
-      }
-      if (name.ends_with(space)) {
-        name.remove_suffix(space.size());
-        trimmed = true;
-      }
-    }
-  }
-  return name;
-}
 
 std::optional<EncodingKind> quick_match(std::string_view trimmed) {
   std::string normalised(trimmed);
@@ -52,7 +27,7 @@ std::optional<EncodingKind> quick_match(std::string_view trimmed) {
 }  // namespace
 
 std::optional<EncodingKind> parse_encoding_name(std::string_view name) {
-  std::string_view trimmed = trim_white_space(name);
+  std::string_view trimmed = encoding::trim_white_space(name);
   if (auto kind = quick_match(trimmed)) return kind;
   auto found = encoding::get_encoding(trimmed);
   if (!found) return std::nullopt;

@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
+#include "encoding/unicode.h"
 #include "textio/read.h"
-#include "textio/utf8.h"
 #include "textio/write.h"
 
 namespace kelu::textio {
@@ -28,7 +28,7 @@ void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
           done(std::move(*result.value));
         } else {
           // The description quotes an exception's text, which need not be valid UTF-8.
-          AppError failed{"io", to_valid_utf8(result.failure), {}, {}, {}};
+          AppError failed{"io", encoding::to_valid_utf8(result.failure), {}, {}, {}};
           done({false, json::dump_compact(to_json(failed))});
         }
       });

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "encoding/encoding.h"
+#include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/decode.h"
 #include "textio/detect.h"
@@ -13,7 +14,6 @@
 #include "textio/io_error.h"
 #include "textio/line_endings.h"
 #include "textio/stat.h"
-#include "textio/utf8.h"
 
 namespace kelu::textio {
 
@@ -92,7 +92,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
     out.kind = *sniffed;
   } else if (looks_binary(all)) {
     return std::nullopt;
-  } else if (is_valid_utf8(all)) {
+  } else if (encoding::is_valid_utf8(all)) {
     out.kind = {EncodingKind::Utf8};
     known_valid_utf8 = true;
   } else {
@@ -103,7 +103,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
   std::string_view body = all.substr(skip);
   switch (out.kind.kind) {
     case EncodingKind::Utf8:
-      if (known_valid_utf8 || is_valid_utf8(body)) {
+      if (known_valid_utf8 || encoding::is_valid_utf8(body)) {
         bytes.erase(0, skip);
         out.text = std::move(bytes);
       } else {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "encoding/unicode.h"
 #include "textio/read.h"
-#include "textio/utf8.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(!kind);
       continue;
     }
-    check(kelu::textio::is_valid_utf8(decoded->text));
+    check(kelu::encoding::is_valid_utf8(decoded->text));
     check(decoded->text.find('\r') == std::string::npos);
     if (kind) check(decoded->kind == *kind);
   }

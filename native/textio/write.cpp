@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encoding/encoding.h"
+#include "encoding/unicode.h"
 #include "textio/atomic.h"
 #include "textio/encode.h"
 #include "textio/encoding_names.h"
@@ -10,7 +11,6 @@
 #include "textio/io_error.h"
 #include "textio/line_endings.h"
 #include "textio/stat.h"
-#include "textio/utf8.h"
 
 namespace kelu::textio {
 
@@ -81,7 +81,7 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
                           std::string_view encoding) {
   std::uint64_t line = 1 + count_line_endings(text.substr(0, position)).breaks();
   std::string character;
-  append_utf8(character, ch);
+  encoding::append_utf8(character, ch);
   std::string message = "Le caractère " + guillemets(character) + " (ligne " +
                         std::to_string(line) + ") n'existe pas dans l'encodage " +
                         std::string(encoding) + ".";

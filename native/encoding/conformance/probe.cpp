@@ -136,7 +136,7 @@ bool answer(std::string_view line, std::string& out) {
       if (separator) out.push_back(',');
       separator = true;
       text.clear();
-      detail::append_utf8(text, cp);
+      append_utf8(text, cp);
       Encoded e = encode(*encoding, text);
       if (e.unmappable && e.bytes.empty() && e.unmappable->code_point == cp &&
           e.unmappable->offset == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The shared layer of the codecs: UTF-8 output and input, and the entry points of each family.
+// The shared layer of the codecs: the entry points of each family.
 // Decoders decode their whole input as the final chunk, append UTF-8 to out and return true
 // when some malformed input became U+FFFD. Encoders take valid UTF-8, append bytes to out and
 // stop at the first code point they cannot represent, which they return.
@@ -12,51 +12,15 @@
 
 #include "encoding/detail/indexes.h"
 #include "encoding/encoding.h"
+#include "encoding/unicode.h"
 
 namespace kelu::encoding::detail {
 
 inline constexpr char32_t replacement_character = 0xFFFD;
 
-inline void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Reads the scalar value that starts at text[pos] of valid UTF-8 text and moves pos past it.
+// The East Asian codecs read valid UTF-8 under this name.
 inline char32_t next_scalar(std::string_view text, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    pos += 1;
-    return lead;
-  }
-  if (lead < 0xE0) {
-    char32_t cp = ((lead & 0x1F) << 6) | (byte(pos + 1) & 0x3F);
-    pos += 2;
-    return cp;
-  }
-  if (lead < 0xF0) {
-    char32_t cp = ((lead & 0x0F) << 12) | ((byte(pos + 1) & 0x3F) << 6) | (byte(pos + 2) & 0x3F);
-    pos += 3;
-    return cp;
-  }
-  char32_t cp = ((lead & 0x07) << 18) | ((byte(pos + 1) & 0x3F) << 12) |
-                ((byte(pos + 2) & 0x3F) << 6) | (byte(pos + 3) & 0x3F);
-  pos += 4;
-  return cp;
+  return next_code_point(text, pos);
 }
 
 using Stop = std::optional<Unmappable>;

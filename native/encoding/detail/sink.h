@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/unicode.h"
+
 namespace kelu::encoding::detail {
 
 class Sink {
@@ -37,25 +39,7 @@ class Sink {
   // One scalar value as UTF-8.
   void put(char32_t cp) {
     char* d = room(4);
-    if (cp < 0x80) {
-      d[0] = static_cast<char>(cp);
-      commit(1);
-    } else if (cp < 0x800) {
-      d[0] = static_cast<char>(0xC0 | (cp >> 6));
-      d[1] = static_cast<char>(0x80 | (cp & 0x3F));
-      commit(2);
-    } else if (cp < 0x10000) {
-      d[0] = static_cast<char>(0xE0 | (cp >> 12));
-      d[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      d[2] = static_cast<char>(0x80 | (cp & 0x3F));
-      commit(3);
-    } else {
-      d[0] = static_cast<char>(0xF0 | (cp >> 18));
-      d[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      d[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      d[3] = static_cast<char>(0x80 | (cp & 0x3F));
-      commit(4);
-    }
+    commit(static_cast<std::size_t>(put_utf8(d, cp) - d));
   }
 
   // A long run goes to the string directly.

@@ -1,0 +1,98 @@
+#pragma once
+
+// The UTF-8 and Unicode white-space helpers every module shares. Valid means well-formed:
+// no overlong forms, surrogates or values above U+10FFFF.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelu::encoding {
+
+// Whether the bytes are valid UTF-8. Vector instructions check the long valid stretches
+// where the processor has them: this check sees every byte of every file read.
+bool is_valid_utf8(std::string_view bytes);
+
+// The bytes as they are when valid, else decoded as UTF-8: each maximal ill-formed
+// subsequence becomes U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
+// The length of the well-formed sequence at p (left bytes there, at least one), 1 for ASCII;
+// 0 when the sequence is ill-formed or cut short.
+inline std::size_t utf8_sequence_length(const unsigned char* p, std::size_t left) {
+  auto continuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+  unsigned char lead = p[0];
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return left >= 2 && continuation(p[1]) ? 2 : 0;
+  if (lead < 0xF0) {
+    if (left < 3) return 0;
+    unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return p[1] >= low && p[1] <= high && continuation(p[2]) ? 3 : 0;
+  }
+  if (lead < 0xF5) {
+    if (left < 4) return 0;
+    unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    return p[1] >= low && p[1] <= high && continuation(p[2]) && continuation(p[3]) ? 4 : 0;
+  }
+  return 0;
+}
+
+// The scalar value starting at text[pos] (pos < text.size()), moving pos past it. Meant for
+// valid UTF-8; an ill-formed byte gives U+FFFD and moves one byte, so it never reads out of
+// bounds. Inline: the encoders call it for every character.
+inline char32_t next_code_point(std::string_view text, std::size_t& pos) {
+  auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  std::size_t length = utf8_sequence_length(p, text.size() - pos);
+  pos += length == 0 ? 1 : length;
+  switch (length) {
+    case 1:
+      return p[0];
+    case 2:
+      return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3:
+      return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    case 4:
+      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+             (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    default:
+      return 0xFFFD;
+  }
+}
+
+// Writes the UTF-8 form of a scalar value (at most 4 bytes) at d; returns the end. Inline:
+// the decoders call it for every character.
+inline char* put_utf8(char* d, char32_t cp) {
+  if (cp < 0x80) {
+    *d++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *d++ = static_cast<char>(0xC0 | (cp >> 6));
+    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *d++ = static_cast<char>(0xE0 | (cp >> 12));
+    *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *d++ = static_cast<char>(0xF0 | (cp >> 18));
+    *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return d;
+}
+
+inline void append_utf8(std::string& out, char32_t cp) {
+  char buffer[4];
+  out.append(buffer, static_cast<std::size_t>(put_utf8(buffer, cp) - buffer));
+}
+
+// Whether a character has the Unicode White_Space property.
+bool is_white_space(char32_t c);
+
+// The text without White_Space characters at both ends. Ill-formed bytes are never white
+// space, so any bytes may be given.
+std::string_view trim_white_space(std::string_view text);
+
+}  // namespace kelu::encoding
