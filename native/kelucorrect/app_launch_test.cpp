@@ -45,7 +45,7 @@ class OpenCommand : public ::testing::Test {
 };
 
 TEST_F(OpenCommand, StartsTheApplicationWithoutArgumentsAndWithNullInput) {
-  std::string record = config_.dir() / "starts.txt";
+  std::string record = config_.dir().file("starts.txt");
   configure_app(fake_app("app", record));  // installed but not enabled: started all the same
   EXPECT_EQ(kelucorrect_open(), std::nullopt);
   EXPECT_EQ(kelucorrect_open(), std::nullopt);
@@ -53,8 +53,8 @@ TEST_F(OpenCommand, StartsTheApplicationWithoutArgumentsAndWithNullInput) {
 }
 
 TEST_F(OpenCommand, StartsTheApplicationTheConfigurationNamesNow) {
-  std::string first = config_.dir() / "first.txt";
-  std::string second = config_.dir() / "second.txt";
+  std::string first = config_.dir().file("first.txt");
+  std::string second = config_.dir().file("second.txt");
   configure_app(fake_app("app1", first));
   EXPECT_EQ(kelucorrect_open(), std::nullopt);
   configure_app(fake_app("app2", second));
@@ -69,7 +69,7 @@ TEST_F(OpenCommand, NotInstalledWithoutAnApplicationPath) {
       "",
       "pas du JSON",
       R"({"cli":")" + cli + R"(","products":{"kelutext":{"enabled":true}}})",
-      R"({"app":")" + config_.dir() / "absent" + R"("})",
+      R"({"app":")" + config_.dir().file("absent") + R"("})",
       R"({"app":"kc"})",
   };
   for (const auto& content : configs) {
@@ -79,14 +79,15 @@ TEST_F(OpenCommand, NotInstalledWithoutAnApplicationPath) {
 }
 
 TEST_F(OpenCommand, PassesTheSystemsRefusalOn) {
-  std::filesystem::create_directory(config_.dir() / "dossier");
-  std::string text_file = config_.dir() / "notes.txt";
+  std::filesystem::create_directory(config_.dir().file("dossier"));
+  std::string text_file = config_.dir().file("notes.txt");
   testing::write_file(text_file, "pas un programme");
-  for (const std::string& app : {config_.dir() / "dossier", text_file}) {
+  for (const std::string& app : {config_.dir().file("dossier"), text_file}) {
     configure_app(app);
     EXPECT_EQ(kelucorrect_open(), "Permission denied (os error 13)") << app;
   }
-  EXPECT_EQ(launch_checker_app(config_.dir() / "absent"), "No such file or directory (os error 2)");
+  EXPECT_EQ(launch_checker_app(config_.dir().file("absent")),
+            "No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(CheckCommand, RefusesUnlessTheCheckerIsEnabledWithAProgram) {
       "",  // no configuration file at all
       R"({"cli":")" + cli + R"(","products":{"kelutext":{"enabled":false}}})",
       R"({"cli":")" + cli + R"("})",
-      R"({"cli":")" + config_.dir() / "absent" + R"(","products":{"kelutext":{"enabled":true}}})",
+      R"({"cli":")" + config_.dir().file("absent") +
+          R"(","products":{"kelutext":{"enabled":true}}})",
       R"({"products":{"kelutext":{"enabled":true}}})",
   };
   for (const auto& content : configs) {
@@ -118,7 +119,7 @@ TEST_F(CheckCommand, EmptyAndOversizedTexts) {
 }
 
 TEST_F(CheckCommand, PassesTheRunsMessageOnUnchanged) {
-  std::string text_file = config_.dir() / "notes.txt";
+  std::string text_file = config_.dir().file("notes.txt");
   testing::write_file(text_file, "pas un programme");
   config_.enable(text_file);
   CommandReply reply = check_text("abc");

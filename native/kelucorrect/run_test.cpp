@@ -93,7 +93,7 @@ TEST_F(CheckerRunTest, TextsUpToTheSizeLimitAreChecked) {
 
   // One character more: nothing is started, not even a program that does not exist.
   for (const std::string& text : {std::string(kMaxCheckedChars + 1, 'a'), largest + "!"}) {
-    CheckerRun skipped = run_checker(dir_ / "absent", text, false);
+    CheckerRun skipped = run_checker(dir_.file("absent"), text, false);
     EXPECT_FALSE(skipped.failure);
     EXPECT_TRUE(skipped.remarks.empty());
   }
@@ -174,19 +174,19 @@ TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
 }
 
 TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
-  std::string text_file = dir_ / "notes.txt";
+  std::string text_file = dir_.file("notes.txt");
   testing::write_file(text_file, "pas un programme");
-  std::string not_a_program = dir_ / "binaire";
+  std::string not_a_program = dir_.file("binaire");
   testing::write_file(not_a_program, std::string("\x01\x02\x03\x04garbage", 11));
   ::chmod(not_a_program.c_str(), 0755);
-  std::filesystem::create_directory(dir_ / "dossier");
+  std::filesystem::create_directory(dir_.file("dossier"));
   struct Case {
     std::string path;
     const char* message;
   } cases[] = {
-      {dir_ / "absent", "KeluCorrect introuvable (No such file or directory (os error 2))"},
+      {dir_.file("absent"), "KeluCorrect introuvable (No such file or directory (os error 2))"},
       {text_file, "KeluCorrect introuvable (Permission denied (os error 13))"},
-      {dir_ / "dossier", "KeluCorrect introuvable (Permission denied (os error 13))"},
+      {dir_.file("dossier"), "KeluCorrect introuvable (Permission denied (os error 13))"},
       {not_a_program, "KeluCorrect introuvable (Exec format error (os error 8))"},
   };
   for (const auto& c : cases) {
@@ -235,7 +235,7 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
 }
 
 TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
-  std::string pid_file = dir_ / "holder.pid";
+  std::string pid_file = dir_.file("holder.pid");
   CheckerRun run = run_checker(fake("hang-with-holder", pid_file), "abc", false, quick());
   ASSERT_TRUE(run.failure);
   EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
@@ -247,7 +247,7 @@ TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
 }
 
 TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
-  std::string pid_file = dir_ / "holder.pid";
+  std::string pid_file = dir_.file("holder.pid");
   RunLimits limits = quick();
   limits.time_limit = 10s;
   auto started = std::chrono::steady_clock::now();

@@ -81,17 +81,17 @@ class StatusFromConfiguration : public ::testing::Test {
  protected:
   void SetUp() override {
     paths_ = {{"$CLI", testing::install_fake_checker(dir_, "kc", "fixed", "[]")},
-              {"$DIR", dir_ / "dossier"},
-              {"$MISSING", dir_ / "absent"},
-              {"$LINK", dir_ / "lien"},
-              {"$DANGLING", dir_ / "lien-casse"},
-              {"$FOLDERLINK", dir_ / "lien-dossier"},
-              {"$TEXT", dir_ / "notes.txt"}};
-    std::filesystem::create_directory(dir_ / "dossier");
-    std::filesystem::create_symlink(dir_ / "kc", dir_ / "lien");
-    std::filesystem::create_symlink(dir_ / "nulle-part", dir_ / "lien-casse");
-    std::filesystem::create_symlink(dir_ / "dossier", dir_ / "lien-dossier");
-    write_file(dir_ / "notes.txt", "bonjour");
+              {"$DIR", dir_.file("dossier")},
+              {"$MISSING", dir_.file("absent")},
+              {"$LINK", dir_.file("lien")},
+              {"$DANGLING", dir_.file("lien-casse")},
+              {"$FOLDERLINK", dir_.file("lien-dossier")},
+              {"$TEXT", dir_.file("notes.txt")}};
+    std::filesystem::create_directory(dir_.file("dossier"));
+    std::filesystem::create_symlink(dir_.file("kc"), dir_.file("lien"));
+    std::filesystem::create_symlink(dir_.file("nulle-part"), dir_.file("lien-casse"));
+    std::filesystem::create_symlink(dir_.file("dossier"), dir_.file("lien-dossier"));
+    write_file(dir_.file("notes.txt"), "bonjour");
   }
   std::string expand(std::string text) const {
     for (const auto& [name, value] : paths_) {

@@ -10,7 +10,7 @@ namespace kelu::app {
 namespace {
 
 TEST(AppInfo, TellsPlatformVersionAndWhetherTheWordProcessorCanStart) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::string office = (folder.path() / "keluoffice").string();
   std::ofstream(office) << "#!/bin/sh\n";
   test_support::ScopedEnv chosen("KELU_OFFICE_EXE", office);

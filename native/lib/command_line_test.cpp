@@ -97,7 +97,7 @@ TEST(CommandLine, PercentDecoding) {
 }
 
 TEST(CommandLine, ExistingPathsBecomeCanonicalMissingOnesStayJoined) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::filesystem::path real = std::filesystem::canonical(folder.path());
   std::filesystem::create_directory(real / "sub");
   std::ofstream(real / "a.txt") << "x";

@@ -129,7 +129,7 @@ class Dispatcher : public ::testing::Test {
     return shell_.emitted().size() + shell_.built().size() + shell_.requests().size();
   }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   test_support::ScopedEnv appdata_;
   test_support::ScopedEnv office_;
   AppState state_;
@@ -340,7 +340,7 @@ class DarkDesktop : public FakeShell {
 };
 
 TEST(DispatcherTheme, AnswersWhatTheDesktopTells) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   AppState state(folder.path());
   DarkDesktop shell;
   CommandHandler handler = command_handler(state, shell);

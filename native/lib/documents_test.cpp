@@ -19,7 +19,7 @@ std::string content_of(const fs::path& path) {
 }
 
 TEST(WriteJsonFile, WritesThePrettyFormIntoAFolderItCreates) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   fs::path file = folder.path() / "ca.tarvine.text" / "sub" / "preferences.json";
   json::Json prefs = *json::parse(R"({"theme":"dark","Font":"Noto Sans","recent":[],"zoom":1.1})");
   EXPECT_EQ(write_json_file(file, prefs), std::nullopt);
@@ -37,7 +37,7 @@ TEST(WriteJsonFile, WritesThePrettyFormIntoAFolderItCreates) {
 }
 
 TEST(WriteJsonFile, TellsTheTwoFailures) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   // A file stands where the folder should be: the system's text alone.
   std::ofstream(folder.path() / "blocker") << "x";
   auto no_folder = write_json_file(folder.path() / "blocker" / "recent.json", json::Json::array());

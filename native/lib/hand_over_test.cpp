@@ -46,7 +46,7 @@ class HandOver : public ::testing::Test {
     return acknowledged;
   }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   Socket listener_;
   std::uint16_t port_ = 0;
   std::string token_ = std::string(64, 'b');

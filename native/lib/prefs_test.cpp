@@ -28,7 +28,7 @@ class Prefs : public ::testing::Test {
   fs::path file() const { return folder_.path() / "preferences.json"; }
   void store(const std::string& content) { std::ofstream(file(), std::ios::binary) << content; }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   test_support::FakeShell shell_;
 };
 

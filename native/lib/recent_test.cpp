@@ -82,7 +82,7 @@ class Recent : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   test_support::FakeShell shell_;
 };
 

@@ -32,7 +32,7 @@ Instance& lasting_instance(const std::filesystem::path& data_dir) {
 }
 
 TEST(Setup, ListensWritesAPrivateEndpointAndOpensTheFirstWindow) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::filesystem::path data_dir = folder.path() / "Roaming" / "ca.tarvine.text";
   Instance& instance = lasting_instance(data_dir);
 
@@ -54,7 +54,7 @@ TEST(Setup, ListensWritesAPrivateEndpointAndOpensTheFirstWindow) {
 }
 
 TEST(Setup, AnOlderEndpointFileBecomesPrivateAndAnExistingFolderKeepsItsMode) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::filesystem::path data_dir = folder.path() / "data";
   std::filesystem::create_directory(data_dir);
   ::chmod(data_dir.c_str(), 0755);
@@ -69,7 +69,7 @@ TEST(Setup, AnOlderEndpointFileBecomesPrivateAndAnExistingFolderKeepsItsMode) {
 }
 
 TEST(Setup, WithoutADataFolderTheProgramGoesOnWithoutHandOver) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::ofstream(folder.path() / "file") << "x";
   std::filesystem::path data_dir = folder.path() / "file";
   AppState state(data_dir);
@@ -84,7 +84,7 @@ TEST(Setup, WithoutADataFolderTheProgramGoesOnWithoutHandOver) {
 }
 
 TEST(Setup, AnUnwritableEndpointFileIsToldWithItsFullPath) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   std::filesystem::create_directory(instance_file_path(folder.path()));
   AppState state(folder.path());
   test_support::FakeShell shell;
@@ -98,7 +98,7 @@ TEST(Setup, AnUnwritableEndpointFileIsToldWithItsFullPath) {
 }
 
 TEST(Setup, FailsWhenTheFirstWindowCannotOpen) {
-  test_support::TempFolder folder;
+  test_support::TempDir folder;
   Instance& instance = lasting_instance(folder.path());
   instance.shell.fail_next_build("pas d'affichage");
   EXPECT_EQ(setup_app(instance.shell, instance.state, {}).error, "pas d'affichage");
@@ -111,7 +111,7 @@ class ExitCleanUp : public ::testing::Test {
   bool file_left() { return std::filesystem::exists(instance_file_path(folder_.path())); }
   void write(const std::string& text) { std::ofstream(instance_file_path(folder_.path())) << text; }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   AppState state_;
 };
 

@@ -68,7 +68,7 @@ class Listener : public ::testing::Test {
 
   void open_window(Labels files = {}) { ASSERT_TRUE(open_main_window(shell_, state_, files).ok()); }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   AppState state_;
   FakeShell shell_;
   Socket listener_;

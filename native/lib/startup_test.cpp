@@ -71,7 +71,7 @@ class Startup : public ::testing::Test {
  protected:
   std::filesystem::path data_dir() const { return folder_.path() / "ca.tarvine.text"; }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
 };
 
 TEST_F(Startup, VersionIsPrintedWhateverElseStands) {

@@ -20,7 +20,7 @@ class Windows : public ::testing::Test {
     std::ofstream(folder_.path() / "preferences.json", std::ios::binary) << text;
   }
 
-  test_support::TempFolder folder_;
+  test_support::TempDir folder_;
   AppState state_;
   test_support::FakeShell shell_;
 };

@@ -2,43 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
+#include "testing/main_loop.h"
 #include "textio/test_files.h"
 
 namespace kelu::textio {
 namespace {
 
+using test_support::MainLoop;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-// A stand-in main loop: completions queue up and run on the test thread.
-struct TestLoop {
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::deque<std::function<void()>> tasks;
-  runtime::MainPoster poster() {
-    return [this](std::function<void()> task) {
-      std::lock_guard lock(mutex);
-      tasks.push_back(std::move(task));
-      ready.notify_one();
-    };
-  }
-  void run_one() {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(ready.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks.empty(); }));
-    auto task = std::move(tasks.front());
-    tasks.pop_front();
-    lock.unlock();
-    task();
-  }
-};
-
 TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
-  TestLoop loop;
+  MainLoop loop;
   runtime::Runtime runtime(2, loop.poster());
   TempDir dir;
   std::string path = dir.file("a.txt");
@@ -47,13 +23,13 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
   auto collect = [&](FileCommandAnswer answer) { answers.push_back(std::move(answer)); };
 
   read_text_job(runtime, {path, std::nullopt, false}, collect);
-  loop.run_one();
+  ASSERT_TRUE(loop.run_one());
   read_text_job(runtime, {dir.file("none"), "utf-8", false}, collect);
-  loop.run_one();
+  ASSERT_TRUE(loop.run_one());
   write_text_job(runtime, {path, "trois\n", "windows-1252", true, Eol::crlf}, collect);
-  loop.run_one();
+  ASSERT_TRUE(loop.run_one());
   write_text_job(runtime, {path, "☃", "latin1", false, Eol::lf}, collect);
-  loop.run_one();
+  ASSERT_TRUE(loop.run_one());
 
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_TRUE(answers[0].ok);
@@ -76,14 +52,14 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
 }
 
 TEST(FileJobs, AFailedJobIsAnIoErrorWithTheRuntimesDescription) {
-  TestLoop loop;
+  MainLoop loop;
   runtime::Runtime runtime(1, loop.poster());
   // A path that is not UTF-8 cannot come from a command, but it makes the job's JSON writer
   // throw: the one failure a job can meet.
   FileCommandAnswer answer;
   read_text_job(runtime, {"/\xFF/none", std::nullopt, false},
                 [&](FileCommandAnswer a) { answer = std::move(a); });
-  loop.run_one();
+  ASSERT_TRUE(loop.run_one());
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(
       answer.json,

@@ -101,7 +101,7 @@ TEST(Permissions, AsAnOrdinaryUser) {
   }
   // Root: hand the folder to nobody, then run the checks as nobody in a child.
   for (const std::string& path :
-       {dir.path(), f.readonly_file, f.unreadable_file, f.closed_folder,
+       {dir.path().string(), f.readonly_file, f.unreadable_file, f.closed_folder,
         f.closed_folder + "/inside.txt", f.locked_folder, f.locked_file, f.backups}) {
     ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0) << path;
   }

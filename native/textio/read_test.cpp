@@ -181,7 +181,7 @@ TEST(ReadTextFile, Refusals) {
   } cases[] = {
       {binary, {}, binary_error},
       {short_binary, {}, binary_error},
-      {dir.path(), {}, {"folder", "« " + dir.path() + " » est un dossier.", {}, {}, {}}},
+      {dir.path().string(), {}, {"folder", "« " + dir.path().string() + " » est un dossier.", {}, {}, {}}},
       {dir.file("missing"),
        {},
        {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},

@@ -45,7 +45,7 @@ TEST(StatPath, MissingFoldersLinksAndNul) {
   EXPECT_EQ(stat_path(dir.file("target/below")), FileStat{});
   EXPECT_EQ(stat_path(dir.file("dangling")), FileStat{});
   EXPECT_EQ(stat_path(dir.file("link")).size, 5u);
-  EXPECT_TRUE(stat_path(dir.path()).exists);
+  EXPECT_TRUE(stat_path(dir.path().string()).exists);
   // Without the NUL check this would name the existing "target".
   EXPECT_EQ(stat_path(dir.file("target") + std::string(1, '\0') + "x"), FileStat{});
   EXPECT_EQ(json::dump_compact(to_json(stat_path(dir.file("missing")))),

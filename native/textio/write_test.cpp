@@ -142,7 +142,7 @@ TEST(WriteTextFile, Refusals) {
       {dir.file("no/such.txt"),
        "UTF-8",
        {"notfound", "« " + dir.file("no/such.txt") + " » : fichier introuvable", {}, {}, {}}},
-      {dir.path(), "UTF-8", {"io", "« " + dir.path() + " » : c'est un dossier", {}, {}, {}}},
+      {dir.path().string(), "UTF-8", {"io", "« " + dir.path().string() + " » : c'est un dossier", {}, {}, {}}},
       {existing + "\0x"s,
        "UTF-8",
        {"io", "« " + existing + "\0x"s + " » : le chemin contient un caractère nul", {}, {}, {}}},

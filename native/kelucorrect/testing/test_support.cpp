@@ -19,36 +19,10 @@ std::vector<Span> spans(const std::vector<CheckerRemark>& remarks) {
   return out;
 }
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelucorrect-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string install_fake_checker(const TempDir& dir, const std::string& name,
                                  const std::string& scenario, const std::string& payload,
                                  bool international) {
-  std::string path = dir / name;
+  std::string path = dir.file(name);
   std::filesystem::create_symlink(KELU_FAKE_CHECKER, path);
   write_file(path + ".scenario", scenario + (international ? " 1" : " 0") + "\n" + payload);
   return path;
@@ -71,7 +45,7 @@ CheckerConfig::~CheckerConfig() {
 }
 
 std::string CheckerConfig::path() const {
-  return dir_ / "Tarvine/kelucorrect.json";
+  return dir_.file("Tarvine/kelucorrect.json");
 }
 
 void CheckerConfig::write(const std::string& content) const {
@@ -104,43 +78,5 @@ std::vector<pid_t> child_processes() {
   ::closedir(proc);
   return children;
 }
-
-runtime::MainPoster MainLoop::poster() {
-  return [this](std::function<void()> task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    ready_.notify_one();
-  };
-}
-
-bool MainLoop::run_one(std::chrono::milliseconds limit) {
-  std::unique_lock lock(mutex_);
-  if (!ready_.wait_for(lock, limit, [this] { return !tasks_.empty(); })) return false;
-  auto task = std::move(tasks_.front());
-  tasks_.pop_front();
-  lock.unlock();
-  task();
-  return true;
-}
-
-namespace {
-
-// After the last test: no checker, application or zombie may be left behind by this program.
-// The application's background reaper gets a moment to collect a start that just ended.
-class NoChildLeft : public ::testing::Environment {
- public:
-  void TearDown() override {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!child_processes().empty() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    auto left = child_processes();
-    EXPECT_TRUE(left.empty()) << left.size() << " child process(es) left, first " << left[0];
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const no_child_left =
-    ::testing::AddGlobalTestEnvironment(new NoChildLeft);
-
-}  // namespace
 
 }  // namespace kelu::kelucorrect::testing

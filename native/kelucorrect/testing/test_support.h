@@ -2,18 +2,14 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "kelucorrect/records.h"
-#include "runtime/runtime.h"
+#include "testing/main_loop.h"
+#include "testing/temp_dir.h"
 
 // Real folders, files and child processes for the checker bridge's tests.
 namespace kelu::kelucorrect::testing {
@@ -29,22 +25,9 @@ struct Span {
 };
 std::vector<Span> spans(const std::vector<CheckerRemark>& remarks);
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-void write_file(const std::string& path, const std::string& bytes);
-std::string read_file(const std::string& path);
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 // Puts the fake checker at dir/name (a link to the built program) with the scenario it will
 // play, and returns that path. `international` says whether it must receive "--international".
@@ -73,17 +56,6 @@ class CheckerConfig {
 // The processes whose parent is this test program, zombies included.
 std::vector<pid_t> child_processes();
 
-// A stand-in for the main thread's event loop: completions wait in a queue until run_one().
-class MainLoop {
- public:
-  runtime::MainPoster poster();
-  // Runs the next completion, waiting for it at most `limit`; false when none came.
-  bool run_one(std::chrono::milliseconds limit = std::chrono::seconds(30));
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using test_support::MainLoop;
 
 }  // namespace kelu::kelucorrect::testing

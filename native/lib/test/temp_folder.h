@@ -1,31 +1,14 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "testing/temp_dir.h"
+
 namespace kelu::app::test_support {
 
-// A fresh folder under the system's temporary folder, removed with its content at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelu-app-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using kelu::test_support::TempDir;
 
 // Sets or removes one environment variable for the life of the object, then puts it back.
 class ScopedEnv {
