@@ -19,9 +19,8 @@
 #include "lib/prefs.h"
 #include "lib/recent.h"
 #include "lib/windows.h"
-#include "textio/read.h"
+#include "textio/jobs.h"
 #include "textio/records.h"
-#include "textio/write.h"
 
 namespace kelu::app {
 namespace {
@@ -63,9 +62,11 @@ struct Task {
   Reply (*failed)(std::string description);
 };
 
-// Task commands of a module that runs its own work on the runtime and answers once.
+// Task commands of a module that runs its own work on the runtime and answers once; `failed`
+// as for Task, for a start that threw.
 struct OwnTask {
   void (*start)(Call&, const shell::Responder&);
+  Reply (*failed)(std::string description);
 };
 
 struct Command {
@@ -85,11 +86,22 @@ void deliver(const shell::Responder& responder, Reply reply) noexcept {
   }
 }
 
-template <class Value>
-Reply file_reply(std::variant<Value, textio::AppError> result) {
-  if (auto* error = std::get_if<textio::AppError>(&result))
-    return rejection(textio::to_json(*error));
-  return answer(textio::to_json(std::get<Value>(std::move(result))));
+// The same for a value whose JSON text was made on the pool.
+void deliver_json(const shell::Responder& responder, bool accepted,
+                  std::string json_text) noexcept {
+  try {
+    if (accepted)
+      responder.resolve_json(std::move(json_text));
+    else
+      responder.reject_json(std::move(json_text));
+  } catch (...) {
+  }
+}
+
+textio::FileCommandDone file_answer(const shell::Responder& responder) {
+  return [responder](textio::FileCommandAnswer answer) {
+    deliver_json(responder, answer.ok, std::move(answer.json));
+  };
 }
 
 // The file commands reject with an AppError only, also when their job died.
@@ -104,29 +116,27 @@ const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
       {"read_text",
        {{"path", ArgType::Text}, {"encoding", ArgType::Text, true}, {"force", ArgType::Flag, true}},
-       Task{[](Call& call) -> Job {
-              return [path = call.args.text("path"), encoding = call.args.maybe_text("encoding"),
-                      force = call.args.flag_or_false("force")](const shell::Responder& responder) {
-                deliver(responder, file_reply(textio::read_text_file(path, encoding, force)));
-              };
-            },
-            file_job_failed}},
+       OwnTask{[](Call& call, const shell::Responder& responder) {
+                 textio::read_text_job(call.services.runtime,
+                                       {call.args.text("path"), call.args.maybe_text("encoding"),
+                                        call.args.flag_or_false("force")},
+                                       file_answer(responder));
+               },
+               file_job_failed}},
       {"write_text",
        {{"path", ArgType::Text},
         {"text", ArgType::Text},
         {"encoding", ArgType::Text},
         {"bom", ArgType::Flag},
         {"eol", ArgType::LineEnding}},
-       Task{[](Call& call) -> Job {
-              return [path = call.args.text("path"), text = call.args.text("text"),
-                      encoding = call.args.text("encoding"), bom = call.args.flag("bom"),
-                      eol = *textio::eol_from_json(call.args.text("eol"))](
-                         const shell::Responder& responder) mutable {
-                deliver(responder, file_reply(textio::write_text_file(path, std::move(text),
-                                                                      encoding, bom, eol)));
-              };
-            },
-            file_job_failed}},
+       OwnTask{[](Call& call, const shell::Responder& responder) {
+                 textio::write_text_job(
+                     call.services.runtime,
+                     {call.args.text("path"), call.args.text("text"), call.args.text("encoding"),
+                      call.args.flag("bom"), *textio::eol_from_json(call.args.text("eol"))},
+                     file_answer(responder));
+               },
+               file_job_failed}},
       {"stat_files",
        {{"paths", ArgType::Texts}},
        [](Call& call) { return answer(stat_files(call.args.texts("paths"))); }},
@@ -183,15 +193,17 @@ const std::vector<Command>& command_table() {
       {"kelucorrect_check",
        {{"text", ArgType::Text}, {"international", ArgType::Flag}},
        OwnTask{[](Call& call, const shell::Responder& responder) {
-         kelucorrect::kelucorrect_check(
-             call.services.runtime, call.object, [responder](kelucorrect::CommandReply reply) {
-               // An answer is the JSON text of the remarks, a rejection a plain text.
-               std::optional<Json> remarks;
-               if (reply.accepted) remarks = json::parse(reply.text);
-               deliver(responder,
-                       remarks ? answer(std::move(*remarks)) : rejection(std::move(reply.text)));
-             });
-       }}},
+                 kelucorrect::kelucorrect_check(
+                     call.services.runtime, call.object,
+                     [responder](kelucorrect::CommandReply reply) {
+                       // An answer is the JSON text of the remarks, a rejection a plain text.
+                       if (reply.accepted)
+                         deliver_json(responder, true, std::move(reply.text));
+                       else
+                         deliver(responder, rejection(std::move(reply.text)));
+                     });
+               },
+               plain_job_failed}},
       {"kelucorrect_open",
        {},
        [](Call&) { return null_or_rejection(kelucorrect::kelucorrect_open()); }},
@@ -236,6 +248,8 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
         "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what();
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
+    if (const OwnTask* own = std::get_if<OwnTask>(&command->run))
+      return deliver(responder, own->failed(std::move(description)));
     deliver(responder, rejection(std::move(description)));
   }
 }

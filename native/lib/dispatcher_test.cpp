@@ -114,8 +114,8 @@ class Dispatcher : public ::testing::Test {
     auto answered = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> outcome = answered->get_future();
     handler_(shell_, {window, command, std::move(args)},
-             shell::Responder([answered](bool accepted, Json value) {
-               answered->set_value({accepted, std::move(value)});
+             shell::Responder([answered](bool accepted, std::string text) {
+               answered->set_value({accepted, *json::parse(text)});
              }));
     if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
       ADD_FAILURE() << command << " never answered";
@@ -345,8 +345,9 @@ TEST(DispatcherTheme, AnswersWhatTheDesktopTells) {
   DarkDesktop shell;
   CommandHandler handler = command_handler(state, shell);
   std::promise<Json> answered;
-  handler(shell, {"main", "system_theme", Json::object()},
-          shell::Responder([&](bool, Json value) { answered.set_value(std::move(value)); }));
+  handler(
+      shell, {"main", "system_theme", Json::object()},
+      shell::Responder([&](bool, std::string text) { answered.set_value(*json::parse(text)); }));
   EXPECT_EQ(answered.get_future().get(), "dark");
 }
 

@@ -104,11 +104,11 @@ TEST_F(Windows, FocusGainedIsRecordedOtherEventsAreNot) {
 TEST_F(Windows, NewWindowAnswersNullOrTheShellsError) {
   std::vector<std::pair<bool, shell::Json>> answers;
   shell::Responder responder(
-      [&](bool accepted, shell::Json value) { answers.emplace_back(accepted, std::move(value)); });
+      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
   new_window(shell_, state_, {"/a"}, responder);
   shell_.fail_next_build("pas de fenêtre");
   shell::Responder second(
-      [&](bool accepted, shell::Json value) { answers.emplace_back(accepted, std::move(value)); });
+      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
   new_window(shell_, state_, {}, second);
 
   ASSERT_EQ(answers.size(), 2u);

@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "shell/bridge_request.h"
 #include "shell/shell.h"
 
 namespace kelu::shell {
@@ -8,13 +9,14 @@ namespace kelu::shell {
 struct Responder::State {
   explicit State(Deliver d) : deliver(std::move(d)) {}
   ~State() {
-    if (!answered.exchange(true)) deliver(false, Json("la commande n'a donné aucune réponse"));
+    if (!answered.exchange(true))
+      deliver(false, page_text(Json("la commande n'a donné aucune réponse")));
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
-  void answer(bool accepted, Json value) {
-    if (!answered.exchange(true)) deliver(accepted, std::move(value));
+  void answer(bool accepted, std::string json_text) {
+    if (!answered.exchange(true)) deliver(accepted, std::move(json_text));
   }
 
   Deliver deliver;
@@ -24,11 +26,19 @@ struct Responder::State {
 Responder::Responder(Deliver deliver) : state_(std::make_shared<State>(std::move(deliver))) {}
 
 void Responder::resolve(Json answer) const {
-  state_->answer(true, std::move(answer));
+  state_->answer(true, page_text(answer));
 }
 
 void Responder::reject(Json rejection) const {
-  state_->answer(false, std::move(rejection));
+  state_->answer(false, page_text(rejection));
+}
+
+void Responder::resolve_json(std::string json_text) const {
+  state_->answer(true, std::move(json_text));
+}
+
+void Responder::reject_json(std::string json_text) const {
+  state_->answer(false, std::move(json_text));
 }
 
 }  // namespace kelu::shell

@@ -16,7 +16,9 @@ struct Answer {
 TEST(Responder, OnlyTheFirstAnswerOfAllCopiesCounts) {
   std::vector<Answer> answers;
   {
-    Responder first([&](bool accepted, Json value) { answers.push_back({accepted, value}); });
+    Responder first([&](bool accepted, std::string text) {
+      answers.push_back({accepted, *json::parse(text)});
+    });
     Responder copy = first;
     copy.resolve(Json(1));
     first.reject(Json("non"));
@@ -30,7 +32,9 @@ TEST(Responder, OnlyTheFirstAnswerOfAllCopiesCounts) {
 TEST(Responder, ARequestDroppedUnansweredIsRejected) {
   std::vector<Answer> answers;
   {
-    Responder dropped([&](bool accepted, Json value) { answers.push_back({accepted, value}); });
+    Responder dropped([&](bool accepted, std::string text) {
+      answers.push_back({accepted, *json::parse(text)});
+    });
   }
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_FALSE(answers[0].accepted);
@@ -39,11 +43,23 @@ TEST(Responder, ARequestDroppedUnansweredIsRejected) {
 
 TEST(Responder, CopiesRacingOnThreadsAnswerOnce) {
   std::atomic<int> delivered{0};
-  Responder responder([&](bool, Json) { ++delivered; });
+  Responder responder([&](bool, std::string) { ++delivered; });
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) threads.emplace_back([responder, i] { responder.resolve(Json(i)); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(delivered.load(), 1);
+}
+
+TEST(Responder, JsonTextMadeAlreadyReachesThePageAsItIs) {
+  std::vector<std::pair<bool, std::string>> texts;
+  auto record = [&](bool accepted, std::string text) { texts.emplace_back(accepted, text); };
+  const std::string escaped = R"({"b":1,"a":"\u00e9"})";  // kept as it is, never re-written
+  Responder(record).resolve_json(escaped);
+  Responder(record).reject_json(R"({"kind":"io"})");
+  Responder(record).resolve(Json{{"b", 1}, {"a", "é"}});
+  const std::vector<std::pair<bool, std::string>> expected = {
+      {true, escaped}, {false, R"({"kind":"io"})"}, {true, R"({"b":1,"a":"é"})"}};
+  EXPECT_EQ(texts, expected);
 }
 
 }  // namespace

@@ -61,12 +61,17 @@ enum class RunEvent {
 // first answer counts. When every copy is gone unanswered, the page receives a rejection.
 class Responder {
  public:
-  // deliver(accepted, value): accepted is true for an answer, false for a rejection.
-  using Deliver = std::function<void(bool accepted, Json value)>;
+  // deliver(accepted, json_text): accepted is true for an answer, false for a rejection; the
+  // text is the value's compact JSON as the page receives it.
+  using Deliver = std::function<void(bool accepted, std::string json_text)>;
   explicit Responder(Deliver deliver);
 
   void resolve(Json answer) const;
   void reject(Json rejection) const;
+  // The same with the value's JSON text made already: a big answer is serialised where it was
+  // produced (on the pool), never again here.
+  void resolve_json(std::string json_text) const;
+  void reject_json(std::string json_text) const;
 
  private:
   struct State;

@@ -48,8 +48,8 @@ Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* context) {
     WebKitScriptMessageReply* reply;
     JSCContext* context;
   };
-  return Responder([held = Held{reply, context}](bool accepted, Json value) {
-    auto* answer = new PendingAnswer{held.reply, held.context, accepted, page_text(value)};
+  return Responder([held = Held{reply, context}](bool accepted, std::string json_text) {
+    auto* answer = new PendingAnswer{held.reply, held.context, accepted, std::move(json_text)};
     g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_on_main, answer, free_answer);
   });
 }
