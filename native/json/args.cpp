@@ -1,5 +1,7 @@
 #include "json/args.h"
 
+#include <type_traits>
+
 namespace kelu::json {
 
 std::string describe_found(const Json& value) {
@@ -49,24 +51,48 @@ const Json* Args::required(std::string_view key) {
   return value;
 }
 
-std::optional<std::string> Args::required_string(std::string_view key) {
-  const Json* value = required(key);
+namespace {
+
+// The keys of one plain type, string or boolean: the type they accept and its name in a
+// rejection.
+template <class T>
+bool has_type(const Json& value) {
+  if constexpr (std::is_same_v<T, bool>)
+    return value.is_boolean();
+  else
+    return value.is_string();
+}
+template <class T>
+constexpr std::string_view type_name = std::is_same_v<T, bool> ? "a boolean" : "a string";
+
+template <class T>
+std::optional<T> typed(Args& args, std::string_view key, const Json* value) {
   if (!value) return std::nullopt;
-  if (!value->is_string()) {
-    wrong_type(key, *value, "a string");
+  if (!has_type<T>(*value)) {
+    args.wrong_type(key, *value, type_name<T>);
     return std::nullopt;
   }
-  return value->get<std::string>();
+  return value->get<T>();
+}
+
+}  // namespace
+
+template <class T>
+bool Args::optional_value(std::string_view key, std::optional<T>& out) {
+  out.reset();
+  if (failed()) return false;
+  const Json* value = lookup(key);
+  if (!value || value->is_null()) return true;
+  out = typed<T>(*this, key, value);
+  return out.has_value();
+}
+
+std::optional<std::string> Args::required_string(std::string_view key) {
+  return typed<std::string>(*this, key, required(key));
 }
 
 std::optional<bool> Args::required_bool(std::string_view key) {
-  const Json* value = required(key);
-  if (!value) return std::nullopt;
-  if (!value->is_boolean()) {
-    wrong_type(key, *value, "a boolean");
-    return std::nullopt;
-  }
-  return value->get<bool>();
+  return typed<bool>(*this, key, required(key));
 }
 
 std::optional<std::vector<std::string>> Args::required_strings(std::string_view key) {
@@ -109,29 +135,11 @@ std::optional<std::string> Args::required_choice(std::string_view key,
 }
 
 bool Args::optional_string(std::string_view key, std::optional<std::string>& out) {
-  out.reset();
-  if (failed()) return false;
-  const Json* value = lookup(key);
-  if (!value || value->is_null()) return true;
-  if (!value->is_string()) {
-    wrong_type(key, *value, "a string");
-    return false;
-  }
-  out = value->get<std::string>();
-  return true;
+  return optional_value(key, out);
 }
 
 bool Args::optional_bool(std::string_view key, std::optional<bool>& out) {
-  out.reset();
-  if (failed()) return false;
-  const Json* value = lookup(key);
-  if (!value || value->is_null()) return true;
-  if (!value->is_boolean()) {
-    wrong_type(key, *value, "a boolean");
-    return false;
-  }
-  out = value->get<bool>();
-  return true;
+  return optional_value(key, out);
 }
 
 }  // namespace kelu::json

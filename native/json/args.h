@@ -45,6 +45,8 @@ class Args {
 
  private:
   const Json* lookup(std::string_view key) const;
+  template <class T>
+  bool optional_value(std::string_view key, std::optional<T>& out);
 
   std::string command_;
   const Json& object_;
