@@ -14,6 +14,12 @@ bool wants_last_pointer(char32_t cp) {
          cp == 0x5345;
 }
 
+std::uint16_t bytes_of(std::size_t pointer) {
+  std::size_t trail = pointer % 157;
+  return static_cast<std::uint16_t>((pointer / 157 + 0x81) << 8 |
+                                    (trail + (trail < 0x3F ? 0x40 : 0x62)));
+}
+
 std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
                             DecodeOutput& output) {
   unsigned lead = s[0];
@@ -49,12 +55,12 @@ bool decode_big5(std::string_view bytes, std::string& out) {
 }
 
 Stop encode_big5(std::string_view text, std::string& out) {
-  static const ReverseIndex reverse(index::big5, {0, first_encoded_pointer, wants_last_pointer});
+  static const ReverseIndex reverse(index::big5, {0, first_encoded_pointer, wants_last_pointer},
+                                    bytes_of);
   return encode_scalars(text, out, [](char32_t cp, char*& cursor) {
-    std::optional<std::size_t> pointer = reverse.pointer(cp);
-    if (!pointer) return false;
-    std::size_t trail = *pointer % 157;
-    put_pair(cursor, *pointer / 157 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x62));
+    std::uint16_t bytes = reverse.bytes(cp);
+    if (bytes == 0) return false;
+    put_bytes(cursor, bytes);
     return true;
   });
 }
