@@ -153,7 +153,8 @@ std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std:
   }
   // Bitwise, so that the test costs no branch on the unpredictable trail byte.
   if ((b2 - 0x40 <= 0xFE - 0x40) & (b2 != 0x7F)) {
-    if (output.put(forms.at((b1 - 0x81) * 190 + (b2 - (b2 < 0x7F ? 0x40 : 0x41))))) return 2;
+    std::size_t pointer = (b1 - 0x81) * 190 + (b2 - 0x40 - std::size_t{b2 > 0x7F});
+    if (output.put(forms.at(pointer))) return 2;
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();

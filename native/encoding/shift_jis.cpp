@@ -39,7 +39,9 @@ std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std:
   // Bitwise, so that the test costs no branch on the unpredictable trail byte.
   if ((trail - 0x40 <= 0xFC - 0x40) & (trail != 0x7F)) {
     std::size_t pointer =
-        (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
+        // Offsets computed, not chosen, so that they cost no branch either.
+        (lead - 0x81 - 0x40 * std::size_t{lead > 0xA0}) * 188 +
+        (trail - 0x40 - std::size_t{trail > 0x7F});
     if (output.put(forms.at(pointer))) return 2;
     if (pointer >= user_defined_begin && pointer < user_defined_end) {
       output.put(static_cast<char32_t>(0xE000 - user_defined_begin + pointer));
