@@ -1,10 +1,11 @@
 // Runs every end-to-end test against the real executable; ends with "N passed, M failed".
 import { closeContext, openContext, startDisplay } from "./harness.mjs";
+import checkerTests from "./checker.test.mjs";
 import commandTests from "./commands.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests, ...commandTests];
+const tests = [...startupTests, ...shellTests, ...commandTests, ...checkerTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;

@@ -56,19 +56,20 @@ bool decode_euc_jp(std::string_view bytes, std::string& out) {
 }
 
 Stop encode_euc_jp(std::string_view text, std::string& out) {
-  const ReverseIndex& reverse = jis0208_first_pointers();
-  return encode_scalars(text, out, [&reverse](char32_t cp, char*& cursor) {
+  const ReverseIndex& row_cell = jis0208_row_cell();
+  return encode_scalars(text, out, [&row_cell](char32_t cp, char*& cursor) {
     if (cp == 0xA5 || cp == 0x203E) {
       *cursor++ = static_cast<char>(cp == 0xA5 ? 0x5C : 0x7E);
       return true;
     }
     if (cp >= 0xFF61 && cp <= 0xFF9F) {
-      put_pair(cursor, 0x8E, cp - 0xFF61 + 0xA1);
+      put_bytes(cursor, static_cast<std::uint16_t>(0x8E00 | (cp - 0xFF61 + 0xA1)));
       return true;
     }
-    std::optional<std::size_t> pointer = reverse.pointer(cp == 0x2212 ? 0xFF0D : cp);
-    if (!pointer) return false;
-    put_pair(cursor, *pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
+    std::uint16_t bytes = row_cell.bytes(cp == 0x2212 ? 0xFF0D : cp);
+    if (bytes == 0) return false;
+    // EUC-JP sets the high bit of both.
+    put_bytes(cursor, bytes | 0x8080);
     return true;
   });
 }

@@ -5,6 +5,10 @@
 namespace kelu::encoding::detail {
 namespace {
 
+std::uint16_t bytes_of(std::size_t pointer) {
+  return static_cast<std::uint16_t>((pointer / 190 + 0x81) << 8 | (pointer % 190 + 0x41));
+}
+
 std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std::size_t left,
                             DecodeOutput& output) {
   unsigned lead = s[0];
@@ -32,11 +36,11 @@ bool decode_euc_kr(std::string_view bytes, std::string& out) {
 }
 
 Stop encode_euc_kr(std::string_view text, std::string& out) {
-  static const ReverseIndex reverse(index::euc_kr, {});
+  static const ReverseIndex reverse(index::euc_kr, {}, bytes_of);
   return encode_scalars(text, out, [](char32_t cp, char*& cursor) {
-    std::optional<std::size_t> pointer = reverse.pointer(cp);
-    if (!pointer) return false;
-    put_pair(cursor, *pointer / 190 + 0x81, *pointer % 190 + 0x41);
+    std::uint16_t bytes = reverse.bytes(cp);
+    if (bytes == 0) return false;
+    put_bytes(cursor, bytes);
     return true;
   });
 }

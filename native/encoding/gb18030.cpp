@@ -19,6 +19,8 @@ char32_t ranges_code_point(std::uint32_t pointer) {
   if ((pointer > 39419 && pointer < 189000) || pointer > 1237575) return 0;
   // GB18030-2005 swapped this pointer with 0xA8BC, which the ranges do not show.
   if (pointer == 7457) return 0xE7C7;
+  // The last range, all of the supplementary planes, is common enough to skip the search.
+  if (pointer >= 189000) return 0x10000 + (pointer - 189000);
   const index::Range* begin = index::gb18030_ranges;
   const index::Range* end = begin + index::gb18030_ranges_size;
   const index::Range* range =
@@ -30,6 +32,7 @@ char32_t ranges_code_point(std::uint32_t pointer) {
 
 std::uint32_t ranges_pointer(char32_t cp) {
   if (cp == 0xE7C7) return 7457;
+  if (cp >= 0x10000) return 189000 + (cp - 0x10000);
   const index::Range* begin = index::gb18030_ranges;
   const index::Range* end = begin + index::gb18030_ranges_size;
   const index::Range* range =
@@ -66,31 +69,33 @@ constexpr std::array<FormerMapping, 18> former_private_use = {{
     {0xE864, 0xFEA0},
 }};
 
-// The two bytes of a code point in the two-byte area, or 0 when it has none.
-std::uint16_t two_byte_code(const ReverseIndex& reverse, char32_t cp) {
-  if (std::optional<std::size_t> pointer = reverse.pointer(cp)) {
-    std::size_t lead = *pointer / 190 + 0x81;
-    std::size_t trail = *pointer % 190;
-    trail += trail < 0x3F ? 0x40 : 0x41;
-    return static_cast<std::uint16_t>(lead << 8 | trail);
-  }
-  for (const FormerMapping& former : former_private_use) {
-    if (former.code_point == cp) return former.bytes;
-  }
-  return 0;
+std::uint16_t bytes_of(std::size_t pointer) {
+  std::size_t trail = pointer % 190;
+  return static_cast<std::uint16_t>((pointer / 190 + 0x81) << 8 |
+                                    (trail + (trail < 0x3F ? 0x40 : 0x41)));
+}
+
+// The two-byte area, with the former private-use code points.
+const ReverseIndex& two_byte_area() {
+  static const ReverseIndex reverse = [] {
+    ReverseIndex r(index::gb18030, {}, bytes_of);
+    for (const FormerMapping& former : former_private_use) r.add(former.code_point, former.bytes);
+    return r;
+  }();
+  return reverse;
 }
 
 Stop encode(std::string_view text, std::string& out, bool gbk) {
-  static const ReverseIndex reverse(index::gb18030, {});
-  return encode_scalars(text, out, [gbk](char32_t cp, char*& cursor) {
+  const ReverseIndex& two_bytes = two_byte_area();
+  return encode_scalars(text, out, [gbk, &two_bytes](char32_t cp, char*& cursor) {
     // 0xA3A0 decodes to U+3000 as deployed content needs, so U+E5E5 has no bytes left.
     if (cp == 0xE5E5) return false;
     if (gbk && cp == 0x20AC) {
       *cursor++ = static_cast<char>(0x80);
       return true;
     }
-    if (std::uint16_t code = two_byte_code(reverse, cp)) {
-      put_pair(cursor, code >> 8, code & 0xFF);
+    if (std::uint16_t bytes = two_bytes.bytes(cp)) {
+      put_bytes(cursor, bytes);
       return true;
     }
     if (gbk) return false;
@@ -148,7 +153,8 @@ std::size_t decode_sequence(const Utf8Index& forms, const unsigned char* s, std:
   }
   // Bitwise, so that the test costs no branch on the unpredictable trail byte.
   if ((b2 - 0x40 <= 0xFE - 0x40) & (b2 != 0x7F)) {
-    if (output.put(forms.at((b1 - 0x81) * 190 + (b2 - (b2 < 0x7F ? 0x40 : 0x41))))) return 2;
+    std::size_t pointer = (b1 - 0x81) * 190 + (b2 - 0x40 - std::size_t{b2 > 0x7F});
+    if (output.put(forms.at(pointer))) return 2;
   }
   // An ASCII byte after a lead byte is read again on its own.
   output.fail();

@@ -19,6 +19,29 @@ std::size_t plain_ascii_run(const unsigned char* p, std::size_t n) {
   return i;
 }
 
+bool is_jis_byte(unsigned byte) {
+  return byte - 0x21 <= 0x7E - 0x21;
+}
+
+// Decodes the JIS X 0208 characters from p[i] on, each two bytes in 21-7E, while they last, and
+// returns the position after them. Two bytes without a character are one error.
+std::size_t decode_jis0208_run(const unsigned char* p, std::size_t i, std::size_t n, Sink& sink,
+                               bool& errors) {
+  const Utf8Index& forms = jis0208_forms();
+  do {
+    char* start = sink.room(Sink::max_room);
+    char* last = start + Sink::max_room - DecodeOutput::max_step;
+    DecodeOutput output(start);
+    do {
+      if (!output.put(forms.at((p[i] - 0x21) * 94 + (p[i + 1] - 0x21)))) output.fail();
+      i += 2;
+    } while (i + 1 < n && (is_jis_byte(p[i]) & is_jis_byte(p[i + 1])) && output.cursor() <= last);
+    sink.commit(static_cast<std::size_t>(output.cursor() - start));
+    errors = errors || output.errors();
+  } while (i + 1 < n && is_jis_byte(p[i]) && is_jis_byte(p[i + 1]));
+  return i;
+}
+
 enum class Mode : std::uint8_t {
   ascii,
   roman,
@@ -94,6 +117,11 @@ bool decode_iso_2022_jp(std::string_view bytes, std::string& out) {
         } else if (b >= 0x21 && b <= 0x7E) {
           lead = b;
           mode = Mode::trail_byte;
+          // Whole characters, as long as they follow one another, skip the state machine.
+          if (i < n && is_jis_byte(p[i])) {
+            i = decode_jis0208_run(p, i - 1, n, sink, errors);
+            mode = Mode::lead_byte;
+          }
         } else {
           fail();
         }
@@ -164,7 +192,7 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
   out.reserve(out.size() + n);
   Sink sink(out);
   State state = State::ascii;
-  const ReverseIndex& reverse = jis0208_first_pointers();
+  const ReverseIndex& row_cell = jis0208_row_cell();
   auto switch_to = [&](State next) {
     char* d = sink.room(3);
     d[0] = 0x1B;
@@ -206,8 +234,8 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
       char32_t wide = cp == 0x2212 ? 0xFF0D : cp;
       // Half-width katakana have no state of their own here: they become full-width.
       if (wide >= 0xFF61 && wide <= 0xFF9F) wide = index::iso_2022_jp_katakana.at(wide - 0xFF61);
-      std::optional<std::size_t> pointer = reverse.pointer(wide);
-      if (!pointer) {
+      std::uint16_t bytes = row_cell.bytes(wide);
+      if (bytes == 0) {
         // Refused in the JIS X 0208 state, the character is taken again after a return to
         // ASCII, so the text before the stop ends in ASCII.
         if (state == State::jis0208) switch_to(State::ascii);
@@ -218,8 +246,8 @@ Stop encode_iso_2022_jp(std::string_view text, std::string& out) {
         continue;
       }
       char* d = sink.room(2);
-      d[0] = static_cast<char>(*pointer / 94 + 0x21);
-      d[1] = static_cast<char>(*pointer % 94 + 0x21);
+      d[0] = static_cast<char>(bytes >> 8);
+      d[1] = static_cast<char>(bytes & 0xFF);
       sink.commit(2);
       break;
     }

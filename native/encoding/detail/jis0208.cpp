@@ -7,8 +7,10 @@ const Utf8Index& jis0208_forms() {
   return forms;
 }
 
-const ReverseIndex& jis0208_first_pointers() {
-  static const ReverseIndex reverse(index::jis0208, {});
+const ReverseIndex& jis0208_row_cell() {
+  static const ReverseIndex reverse(index::jis0208, {}, [](std::size_t pointer) {
+    return static_cast<std::uint16_t>((pointer / 94 + 0x21) << 8 | (pointer % 94 + 0x21));
+  });
   return reverse;
 }
 

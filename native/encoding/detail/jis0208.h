@@ -10,7 +10,8 @@ namespace kelu::encoding::detail {
 // The UTF-8 forms, for the decoders.
 const Utf8Index& jis0208_forms();
 
-// Each code point's first pointer, for the EUC-JP and ISO-2022-JP encoders.
-const ReverseIndex& jis0208_first_pointers();
+// Each code point's row and cell at its first pointer, as ISO-2022-JP writes them (21-7E each),
+// for the EUC-JP and ISO-2022-JP encoders.
+const ReverseIndex& jis0208_row_cell();
 
 }  // namespace kelu::encoding::detail

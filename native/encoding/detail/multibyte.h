@@ -129,10 +129,10 @@ bool decode_sequences(std::string_view bytes, std::string& out, Step step) {
   return errors;
 }
 
-// Writes two bytes at a cursor and moves it on.
-inline void put_pair(char*& cursor, std::size_t lead, std::size_t trail) {
-  cursor[0] = static_cast<char>(lead);
-  cursor[1] = static_cast<char>(trail);
+// Writes two bytes, given lead byte high, at a cursor and moves it on.
+inline void put_bytes(char*& cursor, std::uint16_t bytes) {
+  cursor[0] = static_cast<char>(bytes >> 8);
+  cursor[1] = static_cast<char>(bytes & 0xFF);
   cursor += 2;
 }
 

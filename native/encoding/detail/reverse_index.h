@@ -1,11 +1,11 @@
 #pragma once
 
-// Code point to pointer lookups over a multi-byte index, for the encoders. A BMP code point is
-// one array read; the few supplementary ones of an index are found by binary search.
+// Code point to bytes, for the double-byte encoders: the two bytes an encoder writes for each
+// code point of its index, worked out once from the pointers. A BMP code point is one array
+// read; the few supplementary ones of an index are found by binary search.
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,28 +16,29 @@ namespace kelu::encoding::detail {
 class ReverseIndex {
  public:
   struct Rules {
-    // Pointers in [skip_begin, skip_end) are never answered.
+    // Pointers in [skip_begin, skip_end) are never written.
     std::size_t skip_begin = 0;
     std::size_t skip_end = 0;
-    // BMP code points answered with their last pointer instead of their first.
+    // BMP code points written with their last pointer instead of their first.
     bool (*wants_last)(char32_t code_point) = nullptr;
   };
+  // The two bytes of a pointer, lead byte high; never 0.
+  using Bytes = std::uint16_t (*)(std::size_t pointer);
 
-  ReverseIndex(const index::Table& table, Rules rules);
+  ReverseIndex(const index::Table& table, Rules rules, Bytes bytes_of);
 
-  std::optional<std::size_t> pointer(char32_t code_point) const {
-    if (code_point < 0x10000) {
-      std::uint16_t slot = bmp_[code_point];
-      if (slot == 0) return std::nullopt;
-      return slot - 1u;
-    }
-    return supplementary_pointer(code_point);
+  // Also writes a BMP code point as these two bytes.
+  void add(char32_t code_point, std::uint16_t bytes) { bmp_[code_point] = bytes; }
+
+  // The two bytes of a code point, lead byte high, or 0 when the index does not have it.
+  std::uint16_t bytes(char32_t code_point) const {
+    return code_point < 0x10000 ? bmp_[code_point] : supplementary_bytes(code_point);
   }
 
  private:
-  std::optional<std::size_t> supplementary_pointer(char32_t code_point) const;
+  std::uint16_t supplementary_bytes(char32_t code_point) const;
 
-  std::vector<std::uint16_t> bmp_;                                 // 1 + pointer, 0 for none
+  std::vector<std::uint16_t> bmp_;
   std::vector<std::pair<char32_t, std::uint16_t>> supplementary_;  // sorted by code point
 };
 

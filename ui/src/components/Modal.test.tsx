@@ -71,10 +71,10 @@ describe("modal queue", () => {
 
   it("ignores a second answer to a dialog already closed", async () => {
     const first = inAct(() => queue.showMessage("A", "a"));
-    const spec = queue.getSnapshot().head!;
+    const question = queue.getSnapshot().head!;
     const second = inAct(() => queue.ask("B", "b", SAVE_QUESTION));
-    inAct(() => queue.answer(spec, "ok"));
-    inAct(() => queue.answer(spec, "again"));
+    inAct(() => queue.answer(question, "ok"));
+    inAct(() => queue.answer(question, "again"));
     await expect(first).resolves.toBe("ok");
     expect(queue.getSnapshot().head?.title).toBe("B");
     click(button("Annuler"));

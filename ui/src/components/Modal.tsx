@@ -6,13 +6,13 @@ import type { ModalQueue, ModalSpec } from "./modalQueue";
 const FIELDS = "input, select, textarea";
 const TAB_STOPS = "input, select, textarea, button, a[href]";
 
-/** The value of Escape and of the backdrop: the spec's cancel, else the last button's value. */
-function cancelValue(spec: ModalSpec): string {
-  return spec.cancel ?? spec.buttons[spec.buttons.length - 1]?.value ?? "cancel";
+/** The value of Escape and of the backdrop: the question's cancel value, else the last button's value. */
+function cancelValue(question: ModalSpec): string {
+  return question.cancel ?? question.buttons[question.buttons.length - 1]?.value ?? "cancel";
 }
 
-function primaryOf(spec: ModalSpec) {
-  return spec.buttons.find((button) => button.kind === "primary");
+function primaryOf(question: ModalSpec) {
+  return question.buttons.find((button) => button.kind === "primary");
 }
 
 function tabStops(dialog: HTMLElement): HTMLElement[] {
@@ -21,7 +21,7 @@ function tabStops(dialog: HTMLElement): HTMLElement[] {
   );
 }
 
-export function Modal({ spec, onClose }: { spec: ModalSpec; onClose: (value: string) => void }) {
+export function Modal({ question, onClose }: { question: ModalSpec; onClose: (value: string) => void }) {
   const dialogRef = useRef<HTMLDivElement>(null);
   const titleId = useId();
 
@@ -33,18 +33,18 @@ export function Modal({ spec, onClose }: { spec: ModalSpec; onClose: (value: str
       dialog.querySelector<HTMLElement>(".buttons button.primary") ??
       dialog.querySelector<HTMLElement>(".buttons button");
     (target ?? dialog).focus();
-  }, [spec]);
+  }, [question]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const target = event.target as HTMLElement;
     if (event.key === "Escape") {
       event.preventDefault();
       event.stopPropagation();
-      onClose(cancelValue(spec));
+      onClose(cancelValue(question));
     } else if (event.key === "Enter") {
       // A focused button answers Enter itself; a text area takes it as a line break.
       if (target.tagName === "TEXTAREA" || target.tagName === "BUTTON") return;
-      const primary = primaryOf(spec);
+      const primary = primaryOf(question);
       if (!primary) return;
       event.preventDefault();
       onClose(primary.value);
@@ -63,12 +63,12 @@ export function Modal({ spec, onClose }: { spec: ModalSpec; onClose: (value: str
     <div
       className="modal-backdrop"
       onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onClose(cancelValue(spec));
+        if (event.target === event.currentTarget) onClose(cancelValue(question));
       }}
     >
       <div
         ref={dialogRef}
-        className={spec.wide ? "modal wide" : "modal"}
+        className={question.wide ? "modal wide" : "modal"}
         role="dialog"
         aria-modal="true"
         aria-labelledby={titleId}
@@ -76,10 +76,10 @@ export function Modal({ spec, onClose }: { spec: ModalSpec; onClose: (value: str
         tabIndex={-1}
         onKeyDown={onKeyDown}
       >
-        <h2 id={titleId}>{spec.title}</h2>
-        <div className="modal-body">{spec.body}</div>
+        <h2 id={titleId}>{question.title}</h2>
+        <div className="modal-body">{question.body}</div>
         <div className="buttons">
-          {spec.buttons.map((button, index) => (
+          {question.buttons.map((button, index) => (
             <button
               key={index}
               type="button"
@@ -99,5 +99,5 @@ export function Modal({ spec, onClose }: { spec: ModalSpec; onClose: (value: str
 export function ModalHost({ queue }: { queue: ModalQueue }) {
   const { head, serial } = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
   if (!head) return null;
-  return <Modal key={serial} spec={head} onClose={(value) => queue.answer(head, value)} />;
+  return <Modal key={serial} question={head} onClose={(value) => queue.answer(head, value)} />;
 }

@@ -56,12 +56,12 @@ export class ModalQueue {
     return this.ask(title, body, [OK_BUTTON]);
   }
 
-  /** Closes `spec` with `value` when it is the dialog on screen; a late answer is ignored. */
-  answer(spec: ModalSpec, value: string): void {
-    if (this.waiting[0] !== spec) return;
+  /** Closes `question` with `value` when it is the dialog on screen; a late answer is ignored. */
+  answer(question: ModalSpec, value: string): void {
+    if (this.waiting[0] !== question) return;
     this.waiting.shift();
     this.publish(this.snapshot.serial + 1);
-    spec.resolve(value);
+    question.resolve(value);
     requestAnimationFrame(() => {
       // A question asked meanwhile keeps the focus it took.
       if (this.waiting.length === 0) this.refocus();
