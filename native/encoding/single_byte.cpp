@@ -233,7 +233,7 @@ Stop encode_single_byte(const index::Table& table, std::string_view text, std::s
         auto at = static_cast<std::size_t>(std::countr_zero(high));
         d += at - done;
         std::size_t next = pos + at;
-        char32_t cp = next_code_point(text, next);
+        char32_t cp = next_scalar(text, next);
         unsigned char byte = byte_of(cp);
         if (byte == 0) {
           sink.commit(static_cast<std::size_t>(d - start));
@@ -259,7 +259,7 @@ Stop encode_single_byte(const index::Table& table, std::string_view text, std::s
       continue;
     }
     std::size_t at = pos;
-    char32_t cp = next_code_point(text, pos);
+    char32_t cp = next_scalar(text, pos);
     unsigned char byte = byte_of(cp);
     if (byte == 0) return Unmappable{cp, at};
     sink.put_byte(byte);

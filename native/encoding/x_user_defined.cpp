@@ -34,7 +34,7 @@ Stop encode_x_user_defined(std::string_view text, std::string& out) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t at = pos;
-    char32_t cp = next_code_point(text, pos);
+    char32_t cp = next_scalar(text, pos);
     if (cp < 0x80) {
       sink.put_byte(static_cast<unsigned char>(cp));
     } else if (cp >= user_defined_base && cp < user_defined_base + 0x80) {

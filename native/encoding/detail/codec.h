@@ -18,9 +18,30 @@ namespace kelu::encoding::detail {
 
 inline constexpr char32_t replacement_character = 0xFFFD;
 
-// The East Asian codecs read valid UTF-8 under this name.
+// Reads the scalar value that starts at text[pos] of valid UTF-8 text and moves pos past it.
+// The encoders' input is valid by precondition, so unlike next_code_point nothing is checked:
+// this is the inner loop of every encoder.
 inline char32_t next_scalar(std::string_view text, std::size_t& pos) {
-  return next_code_point(text, pos);
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    pos += 1;
+    return lead;
+  }
+  if (lead < 0xE0) {
+    char32_t cp = ((lead & 0x1F) << 6) | (byte(pos + 1) & 0x3F);
+    pos += 2;
+    return cp;
+  }
+  if (lead < 0xF0) {
+    char32_t cp = ((lead & 0x0F) << 12) | ((byte(pos + 1) & 0x3F) << 6) | (byte(pos + 2) & 0x3F);
+    pos += 3;
+    return cp;
+  }
+  char32_t cp = ((lead & 0x07) << 18) | ((byte(pos + 1) & 0x3F) << 12) |
+                ((byte(pos + 2) & 0x3F) << 6) | (byte(pos + 3) & 0x3F);
+  pos += 4;
+  return cp;
 }
 
 using Stop = std::optional<Unmappable>;

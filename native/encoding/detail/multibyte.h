@@ -158,7 +158,7 @@ Stop encode_scalars(std::string_view text, std::string& out, Step step) {
     char* cursor = start;
     do {
       std::size_t at = pos;
-      char32_t cp = next_code_point(text, pos);
+      char32_t cp = next_scalar(text, pos);
       if (!step(cp, cursor)) {
         sink.commit(static_cast<std::size_t>(cursor - start));
         return Unmappable{cp, at};
