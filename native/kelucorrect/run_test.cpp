@@ -43,6 +43,14 @@ RunLimits quick() {
   return limits;
 }
 
+// For checkers that end by themselves: a loaded machine (or the sanitizer build) must not turn
+// a normal answer into a time-out.
+RunLimits roomy() {
+  RunLimits limits;
+  limits.time_limit = 15s;
+  return limits;
+}
+
 // A process that has ended and been collected, or a zombie nobody owns any more: either way
 // it no longer runs.
 bool gone(pid_t pid) {
@@ -115,7 +123,7 @@ TEST_F(CheckerRunTest, AnswersThatEndNormally) {
       {"stderr-flood", "", "abc", 0},                    // 8 MiB of error output, drained
   };
   for (const auto& c : cases) {
-    CheckerRun run = run_checker(fake(c.scenario, c.payload), c.text, false, quick());
+    CheckerRun run = run_checker(fake(c.scenario, c.payload), c.text, false, roomy());
     EXPECT_FALSE(run.failure) << c.scenario << ": " << *run.failure;
     EXPECT_EQ(run.remarks.size(), c.remarks) << c.scenario;
   }
@@ -142,14 +150,14 @@ TEST_F(CheckerRunTest, UnreadableAnswersCarryTheErrorOutputExcerpt) {
       {"fixed", "", unreadable},  // empty answer, no error output
   };
   for (const auto& c : cases) {
-    CheckerRun run = run_checker(fake(c.scenario, c.stderr_bytes), "abc", false, quick());
+    CheckerRun run = run_checker(fake(c.scenario, c.stderr_bytes), "abc", false, roomy());
     ASSERT_TRUE(run.failure) << c.scenario;
     EXPECT_EQ(*run.failure, c.message);
   }
 }
 
 TEST_F(CheckerRunTest, ErrorOutputIsBoundedButCheckedToItsEnd) {
-  RunLimits limits = quick();
+  RunLimits limits = roomy();
   limits.max_error_bytes = 15;
   // Only the beginning is kept, cut on a character boundary...
   CheckerRun kept = run_checker(fake("stderr", repeat("é", 40)), "abc", false, limits);
