@@ -9,6 +9,8 @@ import { remote } from "webdriverio";
 
 export const root = resolve(import.meta.dirname, "..");
 export const binary = join(root, "build/native/kelutext");
+/** The program with the check page (e2e/page) in place of its own page. */
+export const checkBinary = join(root, "build/e2e/kelutext-page-check");
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
@@ -91,9 +93,9 @@ export function launch(context, args, timeout = 15000) {
  * One test's world: a fresh data folder (prepare(dataDir) may fill it first), a driver, and a
  * session on the running instance that the driver started with args (its first window is the
  * current browsing context). With automation false the program is not allowed automation and
- * no session is opened.
+ * no session is opened. program is the executable that the driver starts.
  */
-export async function openContext(display, { args = [], prepare, automation = true } = {}) {
+export async function openContext(display, { args = [], prepare, automation = true, program = binary } = {}) {
   const appdata = mkdtempSync(join(tmpdir(), "kelutext-e2e-"));
   if (prepare) {
     const dataDir = join(appdata, "ca.tarvine.text");
@@ -105,7 +107,7 @@ export async function openContext(display, { args = [], prepare, automation = tr
     env: programEnv(display, appdata, automation),
     stdio: "ignore",
   });
-  const context = { display, appdata, driver, port, browser: null };
+  const context = { display, appdata, driver, port, program, browser: null };
   try {
     await waitFor(
       () => fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
@@ -129,7 +131,7 @@ export function newSession(context) {
     capabilities: {
       browserName: "KeluText",
       "wdio:enforceWebDriverClassic": true,
-      "webkitgtk:browserOptions": { binary, args: [] },
+      "webkitgtk:browserOptions": { binary: context.program, args: [] },
     },
   });
 }

@@ -20,6 +20,9 @@ export default defineConfig({
     target: "es2022",
     manifest: false,
     modulePreload: { polyfill: false },
+    // The main script is the whole application with React and the editor core (about 700 kB);
+    // only the languages are split off.
+    chunkSizeWarningLimit: 1000,
   },
   test: {
     environment: "jsdom",

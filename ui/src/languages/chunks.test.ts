@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { existsSync } from "node:fs";
-import { mkdir, mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import type { OutputChunk, RolldownOutput } from "rolldown";
@@ -63,16 +63,10 @@ const LANGUAGE_CODE =
 
 const UI = resolve(import.meta.dirname, "../..");
 
-// A stand-in page whose main script holds the editor core and the language table, as the
-// program's page does once its editor is built; it checks the split whether or not that page
+// The end-to-end check page holds the editor core and the language table in its main script, as
+// the program's page does once its editor is built; it checks the split whether or not that page
 // reaches the languages yet.
-const ENTRY = `
-import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language";
-import { EditorView } from "@codemirror/view";
-import { LANGUAGES } from ${JSON.stringify(join(UI, "src/languages/index.ts"))};
-const view = new EditorView({ parent: document.body, extensions: syntaxHighlighting(defaultHighlightStyle) });
-addEventListener("click", () => { for (const lang of LANGUAGES) void lang.load?.().then(() => view.focus()); });
-`;
+const CHECK_PAGE = resolve(UI, "../e2e/page");
 
 interface PageBuild {
   chunks: OutputChunk[];
@@ -107,12 +101,7 @@ let warnings: string[] = [];
 
 beforeAll(async () => {
   folder = await mkdtemp(join(tmpdir(), "kelu-chunks-"));
-  const page = join(folder, "page");
-  await mkdir(page);
-  await symlink(resolve(UI, "../node_modules"), join(page, "node_modules"));
-  await writeFile(join(page, "main.ts"), ENTRY);
-  await writeFile(join(page, "index.html"), '<!doctype html><script type="module" src="./main.ts"></script>');
-  ({ chunks, warnings } = await buildPage(page, join(folder, "dist")));
+  ({ chunks, warnings } = await buildPage(CHECK_PAGE, join(folder, "dist")));
 }, 120_000);
 
 afterAll(async () => {
