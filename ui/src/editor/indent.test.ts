@@ -20,6 +20,9 @@ describe("inferIndent", () => {
       spaced(0, 6) + "\n  \u00a0\n" + spaced(8) + "\n\n" + spaced(10),
       { tabs: false, width: 2 },
     ],
+    // Blank means only Unicode white space: U+0085 is white space, U+FEFF is not.
+    ["a line of U+0085 is blank", "    a\n\u0085\n      b", { tabs: false, width: 2 }],
+    ["a line of U+FEFF is not blank", "    a\n\ufeff\n      b", { tabs: false, width: 4 }],
     [
       "comment lines do not outvote tab lines",
       "\ta\n\tb\n/**\n * c\n * d\n */",

@@ -8,6 +8,8 @@ export interface IndentSetting {
 
 const INFER_LINE_LIMIT = 2000;
 const MAX_STEP = 8;
+/** Empty, or only Unicode white space (which JavaScript's \s does not quite match). */
+const BLANK = /^\p{White_Space}*$/u;
 
 /** Answers the text's indentation, or null when its first `limit` lines do not tell. */
 export function inferIndent(text: string, limit = INFER_LINE_LIMIT): IndentSetting | null {
@@ -23,7 +25,7 @@ export function inferIndent(text: string, limit = INFER_LINE_LIMIT): IndentSetti
     const line = text.slice(pos, end);
     pos = end + 1;
 
-    if (/^\s*$/.test(line)) continue;
+    if (BLANK.test(line)) continue;
     if (line[0] === "\t") {
       tabLines++;
       previous = 0;
