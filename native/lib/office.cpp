@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "process/process.h"
+#include "textio/io_error.h"
 
 namespace kelu::app {
 namespace {
@@ -73,6 +74,9 @@ std::optional<std::string> find_office_exe() {
 std::optional<std::string> open_in_writer(const std::string& path) {
   auto office = find_office_exe();
   if (!office) return std::string("KeluOffice n'est pas installé.");
+  // A program argument ends at its first NUL: passing the part before it would open another file.
+  if (textio::has_nul(path))
+    return "Lancement d'KeluWriter impossible : " + textio::nul_in_path_error().text;
   if (auto error = process::spawn_detached(*office, {"--app", "writer", path}))
     return "Lancement d'KeluWriter impossible : " + *error;
   return std::nullopt;

@@ -89,6 +89,14 @@ TEST_F(OfficeTest, StartsTheWordProcessorWithThePathAsOneArgument) {
   EXPECT_EQ(args, "--app\nwriter\nmon dossier/notes.txt\n");
 }
 
+TEST_F(OfficeTest, PathWithANulIsNotCutShort) {
+  fs::path office = fake_office(dir_ / "office");
+  setenv("KELU_OFFICE_EXE", office.c_str(), 1);
+  std::string path = (dir_ / "a.txt").string() + std::string(1, '\0') + "b";
+  EXPECT_EQ(open_in_writer(path),
+            "Lancement d'KeluWriter impossible : le chemin contient un caractère nul");
+}
+
 TEST_F(OfficeTest, FailedStartIsReported) {
   fs::path office = dir_ / "not-executable";
   std::ofstream(office) << "data";
