@@ -20,6 +20,9 @@ std::optional<Json> parse(std::string_view text, const ParseOptions& options, st
   };
   // nlohmann skips a UTF-8 byte-order mark silently; a record that starts with one is refused.
   if (text.starts_with("\xEF\xBB\xBF")) return fail("byte-order mark before the JSON value");
+  // nlohmann reads a NUL byte as the end of the input, so "{} \0anything" would pass; JSON has
+  // no place for a raw NUL at all.
+  if (text.find('\0') != std::string_view::npos) return fail("NUL byte in the JSON text");
 
   std::size_t depth = 0;
   std::vector<std::set<std::string>> keys;  // one set per open object, only when refusing repeats

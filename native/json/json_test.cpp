@@ -10,10 +10,11 @@ TEST(JsonParse, AcceptsOnlyWhatTheRecordsAllow) {
     std::string text;
     bool ok;
   } cases[] = {
-      {"{\"a\":1} \t\r\n", true},     {"{\"a\":1} x", false},
-      {"\xEF\xBB\xBF{}", false},      {"\"a\x01\"", false},
-      {"\"\xC3\x28\"", false},        {"1e400", false},
-      {"18446744073709551615", true}, {"", false},
+      {"{\"a\":1} \t\r\n", true},      {"{\"a\":1} x", false},
+      {"\xEF\xBB\xBF{}", false},       {"\"a\x01\"", false},
+      {"\"\xC3\x28\"", false},         {"1e400", false},
+      {"18446744073709551615", true},  {"", false},
+      {std::string("{}\0", 3), false}, {std::string("{} \0x", 5), false},
   };
   for (const auto& c : cases) EXPECT_EQ(parse(c.text).has_value(), c.ok) << c.text;
 }

@@ -4,18 +4,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "process/process.h"
+#include "textio/io_error.h"
 
 namespace kelu::app {
 namespace {
 
-// A regular file after following links: a folder, FIFO or device of that name is passed over.
+// Anything but a folder after following links; whether it can be started is for the start to
+// tell.
 bool is_existing_file(const std::string& path) {
   struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 std::optional<std::string> own_folder() {
@@ -28,19 +29,24 @@ std::optional<std::string> own_folder() {
   return buffer.substr(0, slash == 0 ? 1 : slash);
 }
 
-// PATH entries in order; relative ones are skipped so the current folder never decides which
-// program runs.
+// PATH entries in order, split at colons except between double quotes, the quotes dropped;
+// relative entries are skipped so the current folder never decides which program runs.
 std::vector<std::string> path_folders() {
   std::vector<std::string> folders;
   const char* path = std::getenv("PATH");
   if (!path) return folders;
-  std::string_view rest = path;
-  while (true) {
-    auto colon = rest.find(':');
-    std::string_view entry = rest.substr(0, colon);
-    if (entry.starts_with('/')) folders.emplace_back(entry);
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
+  std::string entry;
+  bool quoted = false;
+  for (const char* c = path;; ++c) {
+    if (*c == '"') {
+      quoted = !quoted;
+    } else if (*c == '\0' || (*c == ':' && !quoted)) {
+      if (entry.starts_with('/')) folders.push_back(entry);
+      entry.clear();
+      if (*c == '\0') break;
+    } else {
+      entry += *c;
+    }
   }
   return folders;
 }
@@ -57,7 +63,7 @@ std::optional<std::string> find_office_exe() {
   for (auto& folder : path_folders()) folders.push_back(std::move(folder));
   folders.emplace_back("/opt/keluoffice");
   for (const auto& folder : folders) {
-    for (const char* name : {"KeluOffice.exe", "keluoffice.exe", "keluoffice"}) {
+    for (const char* name : {"KeluOffice.exe", "keluoffice.exe"}) {
       std::string candidate = folder.ends_with('/') ? folder + name : folder + "/" + name;
       if (is_existing_file(candidate)) return candidate;
     }
@@ -68,6 +74,9 @@ std::optional<std::string> find_office_exe() {
 std::optional<std::string> open_in_writer(const std::string& path) {
   auto office = find_office_exe();
   if (!office) return std::string("KeluOffice n'est pas installé.");
+  // A program argument ends at its first NUL: passing the part before it would open another file.
+  if (textio::has_nul(path))
+    return "Lancement d'KeluWriter impossible : " + textio::nul_in_path_error().text;
   if (auto error = process::spawn_detached(*office, {"--app", "writer", path}))
     return "Lancement d'KeluWriter impossible : " + *error;
   return std::nullopt;

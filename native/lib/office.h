@@ -6,9 +6,9 @@
 namespace kelu::app {
 
 // The office suite's executable: KELU_OFFICE_EXE alone when it is set (even empty), else the
-// first regular file named "KeluOffice.exe", "keluoffice.exe" or (the usual name here)
-// "keluoffice" in the editor's own folder, each absolute PATH entry, then /opt/keluoffice.
-// Looked up anew on every call.
+// first file (anything but a folder) named "KeluOffice.exe", then "keluoffice.exe", in the
+// editor's own folder, each absolute PATH entry, then /opt/keluoffice. Looked up anew on
+// every call.
 std::optional<std::string> find_office_exe();
 
 // Starts the word processor on `path` (passed exactly as given): null on success, else the

@@ -41,6 +41,7 @@ TEST_F(Prefs, LoadAnswersTheStoredValueOrAnEmptyObject) {
       {"[1, \"a\"]\n", R"([1,"a"])"},
       {" {\"theme\":\"dark\"} \r\n\t", R"({"theme":"dark"})"},
       {"{\"theme\":\"dark\"} x", "{}"},
+      {std::string("{\"theme\":\"dark\"}\0x", 18), "{}"},
       {"", "{}"},
       {"\"x\"", "\"x\""},
   };
