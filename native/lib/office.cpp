@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "process/process.h"
@@ -29,24 +30,19 @@ std::optional<std::string> own_folder() {
   return buffer.substr(0, slash == 0 ? 1 : slash);
 }
 
-// PATH entries in order, split at colons except between double quotes, the quotes dropped;
+// PATH entries in order, split at ":" as the system splits it (quotes have no meaning there);
 // relative entries are skipped so the current folder never decides which program runs.
 std::vector<std::string> path_folders() {
   std::vector<std::string> folders;
   const char* path = std::getenv("PATH");
   if (!path) return folders;
-  std::string entry;
-  bool quoted = false;
-  for (const char* c = path;; ++c) {
-    if (*c == '"') {
-      quoted = !quoted;
-    } else if (*c == '\0' || (*c == ':' && !quoted)) {
-      if (entry.starts_with('/')) folders.push_back(entry);
-      entry.clear();
-      if (*c == '\0') break;
-    } else {
-      entry += *c;
-    }
+  std::string_view rest = path;
+  while (true) {
+    auto colon = rest.find(':');
+    std::string_view entry = rest.substr(0, colon);
+    if (entry.starts_with('/')) folders.emplace_back(entry);
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
   }
   return folders;
 }

@@ -59,11 +59,9 @@ TEST_F(OfficeTest, ChosenExecutableAloneDecides) {
 TEST_F(OfficeTest, SearchesPathInOrderSkippingFoldersAndRelativeEntries) {
   fs::create_directories(dir_ / "first" / "KeluOffice.exe");  // a folder is passed over
   fake_office(dir_ / "first" / "keluoffice");                 // not one of the two names
-  fs::create_directories(dir_ / "se:cond");
-  fs::path lower = fake_office(dir_ / "se:cond" / "keluoffice.exe");
-  // A stretch between double quotes may hold the separator; the quotes are not kept.
-  std::string path =
-      "bin:" + (dir_ / "first").string() + ":\"" + (dir_ / "se:cond").string() + "\"";
+  fs::create_directories(dir_ / "second");
+  fs::path lower = fake_office(dir_ / "second" / "keluoffice.exe");
+  std::string path = "bin:" + (dir_ / "first").string() + ":" + (dir_ / "second").string();
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(find_office_exe(), lower.string());
 }
