@@ -156,6 +156,9 @@ TEST_F(StatusFromConfiguration, ReadsWhatTheFileSays) {
       {R"({"cli":"$MISSING",)" + on + "}", kBare},
       {R"({"cli":"$DANGLING",)" + on + "}", kBare},
       {R"({"cli":"",)" + on + "}", kBare},
+      // The system would see only the part before the NUL: another path than the one named.
+      {R"({"cli":"$CLI\u0000x",)" + on + "}", kBare},
+      {R"({"app":"$TEXT\u0000x"})", kBare},
       {R"({"cli":7,)" + on + "}", kBare},
       {"{" + on + "}", kBare},
       {R"({"cli":"$MISSING","cli":"$CLI",)" + on + "}", kEnabled},
