@@ -216,6 +216,9 @@ class Child {
 
   void kill_and_reap() {
     ::kill(-pid_, SIGKILL);  // the checker leads its own group: this also ends what it started
+    // A checker that moved to another group is no longer in that one; the wait below must not
+    // wait for a process that nothing ended.
+    ::kill(pid_, SIGKILL);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -242,6 +242,13 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
   }
 }
 
+TEST_F(CheckerRunTest, ACheckerThatLeftItsProcessGroupIsStillEndedAtTheTimeLimit) {
+  CheckerRun run = run_checker(fake("hang-outside-group"), "abc", false, quick());
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  EXPECT_TRUE(testing::child_processes().empty());
+}
+
 TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
   std::string pid_file = dir_.file("holder.pid");
   CheckerRun run = run_checker(fake("hang-with-holder", pid_file), "abc", false, quick());
