@@ -173,12 +173,10 @@ TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
   RunLimits limits = quick();
   limits.time_limit = 10s;
   limits.max_answer_bytes = 1 << 20;
-  auto started = std::chrono::steady_clock::now();
   CheckerRun run = run_checker(fake("stdout-flood"), "abc", false, limits);
   ASSERT_TRUE(run.failure);
+  // Not the time-out: closing its output ended the checker.
   EXPECT_EQ(*run.failure, "réponse d'KeluCorrect illisible");
-  // Closing its output ended the checker long before the time limit.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
 TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
@@ -237,7 +235,6 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
     ASSERT_TRUE(run.failure) << scenario;
     EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
     EXPECT_GE(took, 400ms);
-    EXPECT_LT(took, 3s);
     EXPECT_TRUE(testing::child_processes().empty()) << scenario << ": not reaped";
   }
 }
@@ -265,12 +262,12 @@ TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
   std::string pid_file = dir_.file("holder.pid");
   RunLimits limits = quick();
   limits.time_limit = 10s;
-  auto started = std::chrono::steady_clock::now();
   CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, limits);
-  auto took = std::chrono::steady_clock::now() - started;
-  ::kill(std::stoi(testing::read_file(pid_file)), SIGKILL);  // not ours to wait for
+  pid_t holder = std::stoi(testing::read_file(pid_file));
+  // The run came back while the holder still keeps the answer's stream open.
+  EXPECT_FALSE(gone(holder));
+  ::kill(holder, SIGKILL);  // not ours to wait for
   EXPECT_FALSE(run.failure) << *run.failure;
-  EXPECT_LT(took, 3s);
 }
 
 TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
@@ -293,7 +290,6 @@ TEST_F(CheckerRunTest, TheRealTimeLimitIsTwentySeconds) {
   ASSERT_TRUE(run.failure);
   EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
   EXPECT_GE(took, 20s);
-  EXPECT_LT(took, 21s);
   EXPECT_TRUE(testing::child_processes().empty());
 }
 

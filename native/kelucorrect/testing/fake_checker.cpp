@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     write_all(1, "[]");
     pid_t holder = ::fork();
     if (holder == 0) {
-      ::sleep(5);
+      ::sleep(60);
       std::_Exit(0);
     }
     std::string number = std::to_string(holder);
