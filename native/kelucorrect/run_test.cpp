@@ -159,6 +159,11 @@ TEST_F(CheckerRunTest, UnreadableAnswersCarryTheErrorOutputExcerpt) {
 TEST_F(CheckerRunTest, ErrorOutputIsBoundedButCheckedToItsEnd) {
   RunLimits limits = roomy();
   limits.max_error_bytes = 15;
+  // Blanks before the words do not use up the kept beginning.
+  CheckerRun blanks =
+      run_checker(fake("stderr", repeat(" \n\u3000", 20) + "mot grave"), "abc", false, limits);
+  ASSERT_TRUE(blanks.failure);
+  EXPECT_EQ(*blanks.failure, "réponse d'KeluCorrect illisible : mot grave");
   // Only the beginning is kept, cut on a character boundary...
   CheckerRun kept = run_checker(fake("stderr", repeat("é", 40)), "abc", false, limits);
   ASSERT_TRUE(kept.failure);
@@ -260,9 +265,7 @@ TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
 
 TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
   std::string pid_file = dir_.file("holder.pid");
-  RunLimits limits = quick();
-  limits.time_limit = 10s;
-  CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, limits);
+  CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, roomy());
   pid_t holder = std::stoi(testing::read_file(pid_file));
   // The run came back while the holder still keeps the answer's stream open.
   EXPECT_FALSE(gone(holder));
