@@ -122,6 +122,25 @@ struct Collected {
   ErrorOutput error_output;
 };
 
+// Adds what fits of `bytes` to the kept beginning of the error output. White space at the start
+// is trimmed off the excerpt anyway, so when the head is full its leading blanks make room for
+// what follows: a long run of blanks never hides the words after it.
+void keep_error_head(std::string_view bytes, std::size_t max_bytes, std::string& head, bool& cut) {
+  while (!cut && !bytes.empty()) {
+    std::size_t take = std::min(max_bytes - head.size(), bytes.size());
+    head += bytes.substr(0, take);
+    bytes.remove_prefix(take);
+    if (bytes.empty()) return;
+    std::size_t blanks =
+        static_cast<std::size_t>(encoding::trim_white_space(head).data() - head.data());
+    if (blanks == 0) {
+      cut = true;
+      return;
+    }
+    head.erase(0, blanks);
+  }
+}
+
 // Reads the checker's standard output (its answer, up to the cap) and drains its standard error
 // into a bounded beginning, so that a checker writing much there never blocks on it.
 void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Collected& collected,
@@ -164,9 +183,7 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
         }
       } else {
         error_check.feed(bytes);
-        std::size_t room = limits.max_error_bytes - error_head.size();
-        if (bytes.size() > room) error_cut = true;
-        error_head += bytes.substr(0, room);
+        keep_error_head(bytes, limits.max_error_bytes, error_head, error_cut);
       }
     }
   }
@@ -216,6 +233,9 @@ class Child {
 
   void kill_and_reap() {
     ::kill(-pid_, SIGKILL);  // the checker leads its own group: this also ends what it started
+    // A checker that moved to another group is no longer in that one; the wait below must not
+    // wait for a process that nothing ended.
+    ::kill(pid_, SIGKILL);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

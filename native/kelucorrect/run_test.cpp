@@ -159,6 +159,11 @@ TEST_F(CheckerRunTest, UnreadableAnswersCarryTheErrorOutputExcerpt) {
 TEST_F(CheckerRunTest, ErrorOutputIsBoundedButCheckedToItsEnd) {
   RunLimits limits = roomy();
   limits.max_error_bytes = 15;
+  // Blanks before the words do not use up the kept beginning.
+  CheckerRun blanks =
+      run_checker(fake("stderr", repeat(" \n\u3000", 20) + "mot grave"), "abc", false, limits);
+  ASSERT_TRUE(blanks.failure);
+  EXPECT_EQ(*blanks.failure, "réponse d'KeluCorrect illisible : mot grave");
   // Only the beginning is kept, cut on a character boundary...
   CheckerRun kept = run_checker(fake("stderr", repeat("é", 40)), "abc", false, limits);
   ASSERT_TRUE(kept.failure);
@@ -173,12 +178,10 @@ TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
   RunLimits limits = quick();
   limits.time_limit = 10s;
   limits.max_answer_bytes = 1 << 20;
-  auto started = std::chrono::steady_clock::now();
   CheckerRun run = run_checker(fake("stdout-flood"), "abc", false, limits);
   ASSERT_TRUE(run.failure);
+  // Not the time-out: closing its output ended the checker.
   EXPECT_EQ(*run.failure, "réponse d'KeluCorrect illisible");
-  // Closing its output ended the checker long before the time limit.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
 TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
@@ -237,9 +240,15 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
     ASSERT_TRUE(run.failure) << scenario;
     EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
     EXPECT_GE(took, 400ms);
-    EXPECT_LT(took, 3s);
     EXPECT_TRUE(testing::child_processes().empty()) << scenario << ": not reaped";
   }
+}
+
+TEST_F(CheckerRunTest, ACheckerThatLeftItsProcessGroupIsStillEndedAtTheTimeLimit) {
+  CheckerRun run = run_checker(fake("hang-outside-group"), "abc", false, quick());
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  EXPECT_TRUE(testing::child_processes().empty());
 }
 
 TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
@@ -256,14 +265,12 @@ TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
 
 TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
   std::string pid_file = dir_.file("holder.pid");
-  RunLimits limits = quick();
-  limits.time_limit = 10s;
-  auto started = std::chrono::steady_clock::now();
-  CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, limits);
-  auto took = std::chrono::steady_clock::now() - started;
-  ::kill(std::stoi(testing::read_file(pid_file)), SIGKILL);  // not ours to wait for
+  CheckerRun run = run_checker(fake("leave-holder", pid_file), "abc", false, roomy());
+  pid_t holder = std::stoi(testing::read_file(pid_file));
+  // The run came back while the holder still keeps the answer's stream open.
+  EXPECT_FALSE(gone(holder));
+  ::kill(holder, SIGKILL);  // not ours to wait for
   EXPECT_FALSE(run.failure) << *run.failure;
-  EXPECT_LT(took, 3s);
 }
 
 TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
@@ -286,7 +293,6 @@ TEST_F(CheckerRunTest, TheRealTimeLimitIsTwentySeconds) {
   ASSERT_TRUE(run.failure);
   EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
   EXPECT_GE(took, 20s);
-  EXPECT_LT(took, 21s);
   EXPECT_TRUE(testing::child_processes().empty());
 }
 

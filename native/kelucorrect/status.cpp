@@ -56,12 +56,13 @@ std::optional<std::string> read_config_file(const std::string& path) {
 }
 
 // A path taken from the configuration: only an absolute one counts, so that the folder the
-// editor was started from never decides which program runs.
+// editor was started from never decides which program runs. A path holding a NUL byte cannot
+// be asked about: the system would only ever see, and run, the part before it.
 const std::string* absolute_path_member(const json::Json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_string()) return nullptr;
   const auto& path = it->get_ref<const std::string&>();
-  return path.starts_with('/') ? &path : nullptr;
+  return path.starts_with('/') && path.find('\0') == std::string::npos ? &path : nullptr;
 }
 
 bool enabled_for_kelutext(const json::Json& config) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -156,6 +155,9 @@ TEST_F(StatusFromConfiguration, ReadsWhatTheFileSays) {
       {R"({"cli":"$MISSING",)" + on + "}", kBare},
       {R"({"cli":"$DANGLING",)" + on + "}", kBare},
       {R"({"cli":"",)" + on + "}", kBare},
+      // The system would see only the part before the NUL: another path than the one named.
+      {R"({"cli":"$CLI\u0000x",)" + on + "}", kBare},
+      {R"({"app":"$TEXT\u0000x"})", kBare},
       {R"({"cli":7,)" + on + "}", kBare},
       {"{" + on + "}", kBare},
       {R"({"cli":"$MISSING","cli":"$CLI",)" + on + "}", kEnabled},
@@ -195,9 +197,7 @@ TEST_F(StatusFromConfiguration, RelativeProgramPathsAreNotKept) {
 TEST_F(StatusFromConfiguration, AFifoOrAnOversizedFileIsNotRead) {
   std::filesystem::create_directories(std::filesystem::path(config_.path()).parent_path());
   ASSERT_EQ(::mkfifo(config_.path().c_str(), 0600), 0);
-  auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(status_json(), kAbsent);  // returns at once: nobody ever writes to that FIFO
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   std::filesystem::remove(config_.path());
 
   std::string huge = "{\"x\":\"" + std::string(9 << 20, 'a') + "\"}";

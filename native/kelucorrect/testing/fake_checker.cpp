@@ -204,13 +204,17 @@ int main(int argc, char** argv) {
     sleep_forever();
   }
   if (scenario == "hang") sleep_forever();
+  if (scenario == "hang-outside-group") {  // leaves the process group it was started in
+    if (::setpgid(0, ::getpgid(::getppid())) != 0) refuse("setpgid");
+    sleep_forever();
+  }
   if (scenario == "leave-holder") {
     // Answers and ends, leaving behind a process of its own that keeps standard output open;
     // that process writes its number to the payload path and ends after a while.
     write_all(1, "[]");
     pid_t holder = ::fork();
     if (holder == 0) {
-      ::sleep(5);
+      ::sleep(60);
       std::_Exit(0);
     }
     std::string number = std::to_string(holder);
