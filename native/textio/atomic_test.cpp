@@ -80,8 +80,11 @@ TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
 
 TEST(AtomicWrite, CreatesNewFilesAndEmptyOnes) {
   TempDir dir;
+  const mode_t previous = ::umask(022);
   EXPECT_FALSE(atomic_write(dir.file("new.txt"), "abc"));
+  ::umask(previous);
   EXPECT_EQ(read_file(dir.file("new.txt")), "abc");
+  EXPECT_EQ(mode_of(dir.file("new.txt")), 0644u);  // a new file gets the usual mode
   EXPECT_FALSE(atomic_write(dir.file("new.txt"), ""));
   EXPECT_EQ(read_file(dir.file("new.txt")), "");
   EXPECT_EQ(list_folder(dir.path()), "new.txt");
