@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "encoding/unicode.h"
@@ -92,6 +93,18 @@ std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary
   return std::nullopt;
 }
 
+// A writer that throws (a buffer it cannot allocate) must still end in the failure paths that
+// delete the temporary file or put the old content back, never unwind past them.
+int write_guarded(const ContentWriter& write_content, int fd) {
+  try {
+    return write_content(fd);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  } catch (...) {
+    return EIO;
+  }
+}
+
 }  // namespace
 
 std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes) {
@@ -113,19 +126,25 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
     if (!probe) return io_error_from_errno(errno);
   }
 
+  const ContentWriter guarded = [&write_content](int fd) {
+    return write_guarded(write_content, fd);
+  };
+  // Until it gets the target's mode, the replacement of an existing file is readable by its
+  // writer alone: the new content of a private file is never exposed in the folder.
+  const mode_t temporary_mode = present ? 0600 : 0666;
   const FolderAndName where = split(target);
   if (where.name) {
     for (int n = 0; n < temporary_names; ++n) {
       std::string temporary = temporary_path(where, n);
-      UniqueFd fd(
-          ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+      UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                         temporary_mode));
       if (fd)
         return replace_through(std::move(fd), temporary, target, where.folder,
-                               present ? &state : nullptr, write_content);
+                               present ? &state : nullptr, guarded);
       if (errno != EEXIST) break;
     }
   }
-  return write_in_place(target, present ? &state : nullptr, write_content);
+  return write_in_place(target, present ? &state : nullptr, guarded);
 }
 
 }  // namespace kelu::textio

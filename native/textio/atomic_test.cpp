@@ -8,7 +8,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 
+#include "textio/file_io.h"
 #include "textio/test_files.h"
 
 namespace kelu::textio {
@@ -41,6 +43,26 @@ TEST(AtomicWrite, ReplacesKeepingTheModeAndLeavingNoTemporaryFile) {
   EXPECT_EQ(list_folder(dir.path()), "notes.txt");
 }
 
+TEST(AtomicWrite, TheNewContentOfAPrivateFileIsNeverReadableByOthers) {
+  TempDir dir;
+  std::string path = dir.file("secret.txt");
+  write_file(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  const mode_t previous = ::umask(022);
+  mode_t while_written = 0;
+  auto failure = atomic_write(path, [&](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    while_written = st.st_mode & 07777;
+    return write_all(fd, "new secret");
+  });
+  ::umask(previous);
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(while_written & 077, 0u) << std::oct << while_written;
+  EXPECT_EQ(mode_of(path), 0600u);
+  EXPECT_EQ(read_file(path), "new secret");
+}
+
 TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   TempDir dir;
@@ -58,8 +80,11 @@ TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
 
 TEST(AtomicWrite, CreatesNewFilesAndEmptyOnes) {
   TempDir dir;
+  const mode_t previous = ::umask(022);
   EXPECT_FALSE(atomic_write(dir.file("new.txt"), "abc"));
+  ::umask(previous);
   EXPECT_EQ(read_file(dir.file("new.txt")), "abc");
+  EXPECT_EQ(mode_of(dir.file("new.txt")), 0644u);  // a new file gets the usual mode
   EXPECT_FALSE(atomic_write(dir.file("new.txt"), ""));
   EXPECT_EQ(read_file(dir.file("new.txt")), "");
   EXPECT_EQ(list_folder(dir.path()), "new.txt");
@@ -182,6 +207,75 @@ TEST(AtomicWrite, InPlaceWriteThatFailsPartWayPutsTheOldContentBack) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_file(path), old_content);
   EXPECT_EQ(list_folder(backups.path()), "");
+}
+
+// Points TMPDIR, where the in-place write keeps the old content, at a folder of the test.
+class TemporaryFolderFor {
+ public:
+  explicit TemporaryFolderFor(const std::string& folder) {
+    if (const char* old = std::getenv("TMPDIR")) previous_ = old;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderFor() {
+    if (previous_) {
+      ::setenv("TMPDIR", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+void take_every_temporary_name(const TempDir& dir, const std::string& name) {
+  for (int n = 0; n < 100; ++n) write_file(dir.file(temporary_name(name, n)), "");
+}
+
+TEST(AtomicWrite, AWriterThatThrowsPartWayIsAFailureThatKeepsTheOldContent) {
+  for (bool in_place : {false, true}) {
+    TempDir dir;
+    TempDir backups;
+    TemporaryFolderFor tmpdir(backups.path());
+    std::string path = dir.file("notes.txt");
+    write_file(path, "old content");
+    if (in_place) take_every_temporary_name(dir, "notes.txt");
+    const std::string folder_before = list_folder(dir.path());
+    std::optional<IoError> failure;
+    EXPECT_NO_THROW(failure = atomic_write(path,
+                                           [](int fd) -> int {
+                                             (void)write_all(fd, "half");
+                                             throw std::bad_alloc();
+                                           }))
+        << "in place " << in_place;
+    EXPECT_EQ(failure ? failure->text : "no failure", "Cannot allocate memory (os error 12)");
+    EXPECT_EQ(read_file(path), "old content") << "in place " << in_place;
+    EXPECT_EQ(list_folder(dir.path()), folder_before) << "in place " << in_place;
+    EXPECT_EQ(list_folder(backups.path()), "") << "in place " << in_place;
+  }
+}
+
+TEST(AtomicWrite, AnInPlaceWriteThatCannotPutTheOldContentBackSaysWhereItIs) {
+  TempDir dir;
+  TempDir backups;
+  TemporaryFolderFor tmpdir(backups.path());
+  std::string path = dir.file("notes.txt");
+  write_file(path, "old content");
+  take_every_temporary_name(dir, "notes.txt");
+  // The file vanishes during the write (and the file system turns read-only): the old content
+  // can only stay in its copy, and the user must learn where whatever the failure's kind.
+  auto failure = atomic_write(path, [&](int fd) {
+    (void)write_all(fd, "half");
+    ::rename(path.c_str(), (path + ".moved").c_str());
+    return EROFS;
+  });
+  ASSERT_TRUE(failure);
+  std::string copy = backups.file(list_folder(backups.path()));
+  EXPECT_TRUE(copy.find("/kelutext-backup-") != std::string::npos) << copy;
+  EXPECT_EQ(read_file(copy), "old content");
+  EXPECT_EQ(io_error_info(path, *failure).message,
+            "« " + path + " » : Read-only file system (os error 30) ; l'ancien contenu est " +
+                "conservé dans « " + copy + " »");
 }
 
 TEST(AtomicWrite, NulInPathIsRefusedBeforeAnySystemCall) {

@@ -104,6 +104,9 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
   fd.close();
   if (backup.restore(target) != 0 && !backup.path().empty()) {
     backup.keep();
+    // Only the failure's own text reaches the user (a "permission" or "notfound" answer would
+    // put its fixed detail in its place), and it must say where the old content is.
+    failure.kind = IoErrorKind::other;
     failure.text += " ; l'ancien contenu est conservé dans " + guillemets(backup.path());
   }
   return failure;
