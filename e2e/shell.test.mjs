@@ -151,6 +151,28 @@ export default [
     },
   },
   {
+    name: "a page loaded anew does not inherit the close listener of the one it replaced",
+    async run(context) {
+      const { browser } = context;
+      await countEvents(browser, "kelu:close-requested");
+      await browser.execute(function () {
+        window.__before = true;
+        location.href = "/";
+      });
+      await waitFor(
+        () => browser.execute(() => document.readyState === "complete" && window.__before !== true),
+        "the new document",
+      );
+      // Nobody listens now: the request closes the window, the last one, and the instance ends.
+      // Asked a moment later, so that the driver's call has returned before the window goes.
+      await browser.execute(function () {
+        const close = JSON.stringify({ cmd: "shell:window.close", args: {} });
+        setTimeout(() => window.webkit.messageHandlers.kelu.postMessage(close), 300);
+      });
+      await waitFor(() => !existsSync(instanceFile(context)), "the instance to end");
+    },
+  },
+  {
     name: "a window whose web process died can always be closed",
     run: (context) =>
       closesUnansweringWindow(
