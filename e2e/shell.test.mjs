@@ -221,6 +221,14 @@ export default [
       // Setting a mark is not a choice of the user.
       assert.equal(await eventCount(browser, "kelu:menu"), 0);
 
+      // An item holds no items: nothing can be listed in it or removed from it.
+      for (const [operation, args] of [["items", {}], ["remove", { item: wrap }], ["remove_at", { position: 0 }]]) {
+        assert.deepEqual(await bridge(browser, `shell:menu.${operation}`, { rid: save, ...args }), {
+          err: "Cet objet de menu ne contient pas d'éléments.",
+        });
+      }
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap] });
+
       assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
         "Type d'objet de menu inconnu : « tray ».");
     },
