@@ -2,6 +2,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor } from "./harness.mjs";
@@ -110,6 +111,45 @@ export default [
         "the logo to show",
       );
       assert.ok(width > 0);
+    },
+  },
+  {
+    name: "images from data and blob addresses show, an image from another origin does not",
+    async run({ browser }) {
+      const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>';
+      // A real image elsewhere, so that only the page policy can keep it out.
+      const server = createServer((request, response) => {
+        response.writeHead(200, { "Content-Type": "image/svg+xml" });
+        response.end(svg);
+      });
+      await new Promise((done) => server.listen(0, "127.0.0.1", done));
+      const remote = `http://127.0.0.1:${server.address().port}/logo.svg`;
+      try {
+        const loaded = await browser.executeAsync(
+          function (svg, remote, done) {
+            const violations = [];
+            document.addEventListener("securitypolicyviolation", (event) => {
+              violations.push(event.effectiveDirective);
+            });
+            const show = (src) =>
+              new Promise((settled) => {
+                const image = new Image();
+                image.onload = () => settled(image.naturalWidth);
+                image.onerror = () => settled(0);
+                image.src = src;
+              });
+            const blob = URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" }));
+            Promise.all([show("data:image/svg+xml," + encodeURIComponent(svg)), show(blob), show(remote)]).then(
+              ([data, fromBlob, elsewhere]) => setTimeout(() => done({ data, fromBlob, elsewhere, violations }), 50),
+            );
+          },
+          svg,
+          remote,
+        );
+        assert.deepEqual(loaded, { data: 8, fromBlob: 8, elsewhere: 0, violations: ["img-src"] });
+      } finally {
+        server.close();
+      }
     },
   },
   {
