@@ -77,6 +77,21 @@ export default [
       });
       // The page goes on after a refusal.
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+
+      // A later window has the same grants, and the program's own commands need none.
+      const [main] = await browser.getWindowHandles();
+      assert.deepEqual(await bridge(browser, "new_window", { files: [] }), { ok: null });
+      const handles = await waitFor(async () => {
+        const all = await browser.getWindowHandles();
+        return all.length === 2 && all;
+      }, "a second window");
+      await browser.switchToWindow(handles.find((handle) => handle !== main));
+      assert.deepEqual(await bridge(browser, "shell:window.set_title", { title: "Deuxième" }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:window.minimize"), {
+        err: "L'opération « window.minimize » n'est pas autorisée pour la fenêtre « w1 ».",
+      });
+      assert.deepEqual(await bridge(browser, "take_launches"), { ok: [] });
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }, { label: "w1" }] });
     },
   },
   {
