@@ -168,6 +168,19 @@ export default [
     },
   },
   {
+    // The page itself answers in its place (text/html), which no module script accepts.
+    name: "a module that the build did not produce fails to import",
+    async run({ browser }) {
+      const outcome = await browser.executeAsync(function (done) {
+        import("/assets/index-absent.js").then(
+          () => done("imported"),
+          (error) => done("failed: " + error.name),
+        );
+      });
+      assert.equal(outcome, "failed: TypeError");
+    },
+  },
+  {
     name: "inline scripts do not run under the page policy",
     async run({ browser }) {
       await browser.execute(function () {
