@@ -95,6 +95,54 @@ export default [
     },
   },
   {
+    name: "malformed bridge messages are rejected in words and the page goes on",
+    async run({ browser }) {
+      const answers = await browser.executeAsync(function (done) {
+        const kelu = window.webkit.messageHandlers.kelu;
+        const messages = [
+          42,
+          { cmd: "app_info" },
+          "not json",
+          "[]",
+          JSON.stringify({ args: {} }),
+          JSON.stringify({ cmd: "app_info", args: [1] }),
+          JSON.stringify({ cmd: "shell:" }),
+          JSON.stringify({ cmd: "shell:window.set_title", args: { title: 5 } }),
+          JSON.stringify({ cmd: "shell:window.title", args: { label: 7 } }),
+          JSON.stringify({ cmd: "shell:window.title", args: { label: "w9" } }),
+          JSON.stringify({ cmd: "shell:menu.set_checked", args: { rid: 99999999999 } }),
+          JSON.stringify({ cmd: "shell:menu.append", args: { rid: "x" } }),
+          JSON.stringify({ cmd: "shell:event.listen", args: {} }),
+        ];
+        Promise.all(
+          messages.map((message) =>
+            kelu.postMessage(message).then(
+              (answer) => ({ ok: String(answer) }),
+              (error) => JSON.parse(error.message),
+            ),
+          ),
+        ).then(done);
+      });
+      const unreadable = "message du pont illisible : ";
+      assert.deepEqual(answers, [
+        unreadable + "un texte JSON est attendu",
+        unreadable + "un texte JSON est attendu",
+        unreadable + "un objet JSON est attendu",
+        unreadable + "un objet JSON est attendu",
+        unreadable + "le nom de la commande manque",
+        unreadable + "les arguments de « app_info » doivent former un objet",
+        "L'opération «  » n'est pas autorisée pour la fenêtre « main ».",
+        "invalid args `title` for command `shell:window.set_title`: invalid type: integer `5`, expected a string",
+        "invalid args `label` for command `shell:window.title`: invalid type: integer `7`, expected a string",
+        "La fenêtre « w9 » n'est pas ouverte.",
+        "L'objet de menu 99999999999 n'existe pas.",
+        'invalid args `rid` for command `shell:menu.append`: invalid type: string "x", expected an integer',
+        "invalid args `event` for command `shell:event.listen`: command shell:event.listen missing required key event",
+      ]);
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+    },
+  },
+  {
     name: "path operations resolve the home folder and join paths",
     async run({ browser }) {
       assert.deepEqual(await bridge(browser, "shell:path.resolve_directory", { directory: "home" }), {
