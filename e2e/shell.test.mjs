@@ -2,6 +2,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor } from "./harness.mjs";
@@ -76,6 +77,69 @@ export default [
       });
       // The page goes on after a refusal.
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+
+      // A later window has the same grants, and the program's own commands need none.
+      const [main] = await browser.getWindowHandles();
+      assert.deepEqual(await bridge(browser, "new_window", { files: [] }), { ok: null });
+      const handles = await waitFor(async () => {
+        const all = await browser.getWindowHandles();
+        return all.length === 2 && all;
+      }, "a second window");
+      await browser.switchToWindow(handles.find((handle) => handle !== main));
+      assert.deepEqual(await bridge(browser, "shell:window.set_title", { title: "Deuxième" }), { ok: null });
+      assert.deepEqual(await bridge(browser, "shell:window.minimize"), {
+        err: "L'opération « window.minimize » n'est pas autorisée pour la fenêtre « w1 ».",
+      });
+      assert.deepEqual(await bridge(browser, "take_launches"), { ok: [] });
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }, { label: "w1" }] });
+    },
+  },
+  {
+    name: "malformed bridge messages are rejected in words and the page goes on",
+    async run({ browser }) {
+      const answers = await browser.executeAsync(function (done) {
+        const kelu = window.webkit.messageHandlers.kelu;
+        const messages = [
+          42,
+          { cmd: "app_info" },
+          "not json",
+          "[]",
+          JSON.stringify({ args: {} }),
+          JSON.stringify({ cmd: "app_info", args: [1] }),
+          JSON.stringify({ cmd: "shell:" }),
+          JSON.stringify({ cmd: "shell:window.set_title", args: { title: 5 } }),
+          JSON.stringify({ cmd: "shell:window.title", args: { label: 7 } }),
+          JSON.stringify({ cmd: "shell:window.title", args: { label: "w9" } }),
+          JSON.stringify({ cmd: "shell:menu.set_checked", args: { rid: 99999999999 } }),
+          JSON.stringify({ cmd: "shell:menu.append", args: { rid: "x" } }),
+          JSON.stringify({ cmd: "shell:event.listen", args: {} }),
+        ];
+        Promise.all(
+          messages.map((message) =>
+            kelu.postMessage(message).then(
+              (answer) => ({ ok: String(answer) }),
+              (error) => JSON.parse(error.message),
+            ),
+          ),
+        ).then(done);
+      });
+      const unreadable = "message du pont illisible : ";
+      assert.deepEqual(answers, [
+        unreadable + "un texte JSON est attendu",
+        unreadable + "un texte JSON est attendu",
+        unreadable + "un objet JSON est attendu",
+        unreadable + "un objet JSON est attendu",
+        unreadable + "le nom de la commande manque",
+        unreadable + "les arguments de « app_info » doivent former un objet",
+        "L'opération «  » n'est pas autorisée pour la fenêtre « main ».",
+        "invalid args `title` for command `shell:window.set_title`: invalid type: integer `5`, expected a string",
+        "invalid args `label` for command `shell:window.title`: invalid type: integer `7`, expected a string",
+        "La fenêtre « w9 » n'est pas ouverte.",
+        "L'objet de menu 99999999999 n'existe pas.",
+        'invalid args `rid` for command `shell:menu.append`: invalid type: string "x", expected an integer',
+        "invalid args `event` for command `shell:event.listen`: command shell:event.listen missing required key event",
+      ]);
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
     },
   },
   {
@@ -110,6 +174,58 @@ export default [
         "the logo to show",
       );
       assert.ok(width > 0);
+    },
+  },
+  {
+    name: "images from data and blob addresses show, an image from another origin does not",
+    async run({ browser }) {
+      const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>';
+      // A real image elsewhere, so that only the page policy can keep it out.
+      const server = createServer((request, response) => {
+        response.writeHead(200, { "Content-Type": "image/svg+xml" });
+        response.end(svg);
+      });
+      await new Promise((done) => server.listen(0, "127.0.0.1", done));
+      const remote = `http://127.0.0.1:${server.address().port}/logo.svg`;
+      try {
+        const loaded = await browser.executeAsync(
+          function (svg, remote, done) {
+            const violations = [];
+            document.addEventListener("securitypolicyviolation", (event) => {
+              violations.push(event.effectiveDirective);
+            });
+            const show = (src) =>
+              new Promise((settled) => {
+                const image = new Image();
+                image.onload = () => settled(image.naturalWidth);
+                image.onerror = () => settled(0);
+                image.src = src;
+              });
+            const blob = URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" }));
+            Promise.all([show("data:image/svg+xml," + encodeURIComponent(svg)), show(blob), show(remote)]).then(
+              ([data, fromBlob, elsewhere]) => setTimeout(() => done({ data, fromBlob, elsewhere, violations }), 50),
+            );
+          },
+          svg,
+          remote,
+        );
+        assert.deepEqual(loaded, { data: 8, fromBlob: 8, elsewhere: 0, violations: ["img-src"] });
+      } finally {
+        server.close();
+      }
+    },
+  },
+  {
+    // The page itself answers in its place (text/html), which no module script accepts.
+    name: "a module that the build did not produce fails to import",
+    async run({ browser }) {
+      const outcome = await browser.executeAsync(function (done) {
+        import("/assets/index-absent.js").then(
+          () => done("imported"),
+          (error) => done("failed: " + error.name),
+        );
+      });
+      assert.equal(outcome, "failed: TypeError");
     },
   },
   {
@@ -148,6 +264,28 @@ export default [
       assert.deepEqual(await bridge(browser, "shell:window.close"), { ok: null });
       await waitFor(async () => (await eventCount(browser, "kelu:close-requested")) === 1, "the request");
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+    },
+  },
+  {
+    name: "a page loaded anew does not inherit the close listener of the one it replaced",
+    async run(context) {
+      const { browser } = context;
+      await countEvents(browser, "kelu:close-requested");
+      await browser.execute(function () {
+        window.__before = true;
+        location.href = "/";
+      });
+      await waitFor(
+        () => browser.execute(() => document.readyState === "complete" && window.__before !== true),
+        "the new document",
+      );
+      // Nobody listens now: the request closes the window, the last one, and the instance ends.
+      // Asked a moment later, so that the driver's call has returned before the window goes.
+      await browser.execute(function () {
+        const close = JSON.stringify({ cmd: "shell:window.close", args: {} });
+        setTimeout(() => window.webkit.messageHandlers.kelu.postMessage(close), 300);
+      });
+      await waitFor(() => !existsSync(instanceFile(context)), "the instance to end");
     },
   },
   {
@@ -198,6 +336,14 @@ export default [
       assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap] });
       // Setting a mark is not a choice of the user.
       assert.equal(await eventCount(browser, "kelu:menu"), 0);
+
+      // An item holds no items: nothing can be listed in it or removed from it.
+      for (const [operation, args] of [["items", {}], ["remove", { item: wrap }], ["remove_at", { position: 0 }]]) {
+        assert.deepEqual(await bridge(browser, `shell:menu.${operation}`, { rid: save, ...args }), {
+          err: "Cet objet de menu ne contient pas d'éléments.",
+        });
+      }
+      assert.deepEqual(await bridge(browser, "shell:menu.items", { rid: file }), { ok: [save, wrap] });
 
       assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
         "Type d'objet de menu inconnu : « tray ».");

@@ -14,6 +14,16 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 }  // namespace
 
+std::optional<std::string_view> request_path(std::string_view uri) {
+  constexpr std::string_view origin = "app://localhost";
+  if (!uri.starts_with(origin)) return std::nullopt;
+  uri.remove_prefix(origin.size());
+  if (!uri.empty() && uri.front() != '/' && uri.front() != '?' && uri.front() != '#') {
+    return std::nullopt;  // another host or a port: another origin
+  }
+  return uri.substr(0, uri.find_first_of("?#"));
+}
+
 std::string resolve_key(std::string_view path, const KeyExists& exists) {
   if (ends_with(path, "/")) path.remove_suffix(1);
   if (path.empty()) path = "index.html";

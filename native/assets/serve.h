@@ -17,6 +17,10 @@ struct Response {
   std::string policy;             // HTML only: the Content-Security-Policy header, else empty
 };
 
+// The path of a request for the page origin "app://localhost", whose root may come without
+// its "/", with the query and fragment dropped; nothing for an address of any other origin.
+std::optional<std::string_view> request_path(std::string_view uri);
+
 // The key that answers a request path: the path with one trailing "/" dropped (empty means
 // index.html), then the first that exists of path, path + ".html", path + "/index.html",
 // "/index.html". Empty when none exists. exists defaults to the asset table.

@@ -100,6 +100,24 @@ TEST(Serving, RequestPathsResolveThroughTheFallbacks) {
   EXPECT_EQ(resolve_key("/x", [](std::string_view) { return false; }), "");
 }
 
+TEST(Serving, OnlyThePageOriginHasRequestPaths) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"app://localhost", ""},
+      {"app://localhost/", "/"},
+      {"app://localhost?x=1", ""},
+      {"app://localhost/assets/a.js?v=2#top", "/assets/a.js"},
+      {"app://localhost/kelutext.svg#logo", "/kelutext.svg"},
+  };
+  for (const auto& [uri, path] : cases) EXPECT_EQ(request_path(uri), path) << uri;
+  for (const char* uri : {"app://localhostx/", "app://localhost.evil/", "app://localhost:8080/",
+                          "app://other/", "http://localhost/", "app:/localhost/", ""}) {
+    EXPECT_EQ(request_path(uri), std::nullopt) << uri;
+  }
+  // Both forms of the root answer the page.
+  EXPECT_EQ(serve(*request_path("app://localhost"))->key, "/index.html");
+  EXPECT_EQ(serve(*request_path("app://localhost/"))->key, "/index.html");
+}
+
 TEST(Serving, ContentTypeFollowsTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/index.html", "text/html"},

@@ -2,15 +2,13 @@
 
 #include <libsoup/soup.h>
 
-#include <string_view>
+#include <string>
 
 #include "assets/serve.h"
 
 namespace kelu::shell::gtk {
 
 namespace {
-
-constexpr std::string_view kOrigin = "app://localhost/";
 
 void fail(WebKitURISchemeRequest* request, const char* message) {
   GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
@@ -20,11 +18,12 @@ void fail(WebKitURISchemeRequest* request, const char* message) {
 
 void answer(WebKitURISchemeRequest* request, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri || !std::string_view(uri).starts_with(kOrigin)) {
+  const auto path = uri ? assets::request_path(uri) : std::nullopt;
+  if (!path) {
     fail(request, "adresse hors de l'origine de la page");
     return;
   }
-  auto response = assets::serve(webkit_uri_scheme_request_get_path(request));
+  auto response = assets::serve(*path);
   if (!response) {
     fail(request, "ressource introuvable");
     return;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/file_filter.h"
+
 namespace kelu::shell::gtk {
 
 namespace {
@@ -28,8 +30,8 @@ void add_filters(GtkFileChooser* chooser, const Json& options) {
         extensions != entry.end() && extensions->is_array()) {
       for (const Json& extension : *extensions) {
         if (!extension.is_string()) continue;
-        const std::string pattern = "*." + extension.get<std::string>();
-        gtk_file_filter_add_pattern(filter, pattern == "*.*" ? "*" : pattern.c_str());
+        gtk_file_filter_add_pattern(filter,
+                                    extension_pattern(extension.get<std::string>()).c_str());
       }
     }
     gtk_file_chooser_add_filter(chooser, filter);

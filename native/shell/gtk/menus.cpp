@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kRidKey = "kelu-rid";
 constexpr std::string_view kMenuEvent = "kelu:menu";
+constexpr const char* kNoItems = "Cet objet de menu ne contient pas d'éléments.";
 
 int rid_of(GtkWidget* widget) {
   return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kRidKey));
@@ -166,7 +167,7 @@ GtkWidget* MenuRegistry::build(const std::string& operation, const Json& args, s
 bool MenuRegistry::attach(Entry& menu, const Json& items, int position, std::string* error) {
   GtkMenuShell* shell = shell_of(menu.widget);
   if (!shell) {
-    *error = "Cet objet de menu ne contient pas d'éléments.";
+    *error = kNoItems;
     return false;
   }
   if (!items.is_array()) {
@@ -247,7 +248,11 @@ bool MenuRegistry::run(const std::string& operation, const Json& args, const Res
     Entry* menu = entry(args, "rid", operation, responder);
     if (!menu) return true;
     GtkMenuShell* shell = shell_of(menu->widget);
-    GList* children = shell ? gtk_container_get_children(GTK_CONTAINER(shell)) : nullptr;
+    if (!shell) {
+      responder.reject(Json(kNoItems));
+      return true;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
     std::vector<GtkWidget*> items;
     for (GList* child = children; child; child = child->next)
       items.push_back(GTK_WIDGET(child->data));

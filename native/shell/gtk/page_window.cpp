@@ -121,6 +121,14 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, PageWindow*) {
   return nullptr;
 }
 
+// A new document starts without the listeners of the one it replaces: a page that no longer
+// listens to close requests must not keep its window open.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, PageWindow* self) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  self->listening.clear();
+  self->close_unanswered_since = 0;
+}
+
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                PageWindow* self) {
   self->web_process_dead = true;
@@ -198,6 +206,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data), this);
