@@ -37,6 +37,9 @@ std::string current_folder() {
 }  // namespace
 
 int run_app(int argc, char** argv) {
+  // A closed reader of standard output or standard error (or a peer gone from a socket) must
+  // fail that write, not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path data_dir = roaming_data_dir(config::identifier);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (asks_for_version(args)) {
@@ -47,7 +50,6 @@ int run_app(int argc, char** argv) {
   if (hand_over(data_dir, launch)) return 0;
 
   // From here on this process is the running instance.
-  std::signal(SIGPIPE, SIG_IGN);
   shell::BuildOutcome built = shell::build_desktop_shell();
   if (!built.shell) {
     write_out(stderr, "démarrage d'KeluText: " + built.error + "\n");

@@ -2,6 +2,7 @@
 // running instance, and a start-up that cannot reach the display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,14 +34,25 @@ std::string read_all(int fd) {
   return text;
 }
 
-// Runs the program with args and APPDATA pointing at data_root, without a display.
-Outcome run_program(const std::vector<std::string>& args, const std::filesystem::path& data_root) {
+// Runs the program with args and APPDATA pointing at data_root, without a display. With
+// output_closed, nobody reads standard output: the program's writes there meet a broken pipe.
+Outcome run_program(const std::vector<std::string>& args, const std::filesystem::path& data_root,
+                    bool output_closed = false) {
   test_support::ScopedEnv appdata("APPDATA", data_root.string());
   test_support::ScopedEnv display("DISPLAY", std::nullopt);
   test_support::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
   int out[2], err[2];
   EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
   EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  if (output_closed) ::close(out[0]);
+  // The program starts with the default action of SIGPIPE, whatever the test runner does.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -51,15 +63,19 @@ Outcome run_program(const std::vector<std::string>& args, const std::filesystem:
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  EXPECT_EQ(posix_spawn(&child, KELUTEXT_EXECUTABLE, &actions, nullptr, argv.data(), environ), 0);
+  EXPECT_EQ(posix_spawn(&child, KELUTEXT_EXECUTABLE, &actions, &attributes, argv.data(), environ),
+            0);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(out[1]);
   ::close(err[1]);
   Outcome outcome;
   std::thread drain_err([&] { outcome.err = read_all(err[0]); });
-  outcome.out = read_all(out[0]);
+  if (!output_closed) {
+    outcome.out = read_all(out[0]);
+    ::close(out[0]);
+  }
   drain_err.join();
-  ::close(out[0]);
   ::close(err[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -83,6 +99,12 @@ TEST_F(Startup, VersionIsPrintedWhateverElseStands) {
     EXPECT_EQ(outcome.err, "");
   }
   EXPECT_FALSE(std::filesystem::exists(data_dir()));  // nothing else happened
+}
+
+TEST_F(Startup, VersionIntoABrokenPipeStillEndsWithStatus0) {
+  Outcome outcome = run_program({"--version"}, folder_.path(), true);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
 }
 
 TEST_F(Startup, ALaterLaunchHandsItsPathsOverAndEnds) {
