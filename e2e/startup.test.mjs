@@ -1,6 +1,7 @@
 // Start-up, hand-over and exit, seen from outside: launches of the real executable next to the
 // instance that the driver started.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
@@ -9,6 +10,16 @@ const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "inst
 
 function instanceReady(context) {
   return waitFor(() => existsSync(instanceFile(context)), "instance.json");
+}
+
+// Whether the instance that the driver started is still a process.
+function instanceRunning(context) {
+  try {
+    execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 async function windowCount(context) {
@@ -84,6 +95,7 @@ export default [
         }, 100);
       });
       await waitFor(() => !existsSync(instanceFile(context)), "instance.json to go");
+      await waitFor(() => !instanceRunning(context), "the instance to end");
     },
   },
 ];

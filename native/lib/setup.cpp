@@ -40,23 +40,30 @@ std::optional<std::string> start_single_instance(shell::Shell& shell, AppState& 
   return std::nullopt;
 }
 
+// Deletes "instance.json" when it still names our port. A later instance that could not reach
+// us has written its own endpoint: that one is left.
+void forget_instance_file(const AppState& state) {
+  std::optional<std::uint16_t> port = state.instance_port();
+  if (!port) return;
+  std::optional<Endpoint> written = read_instance_file(state.data_dir());
+  if (!written || written->port != *port) return;
+  std::error_code ignored;
+  std::filesystem::remove(instance_file_path(state.data_dir()), ignored);
+}
+
 }  // namespace
 
 shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
   if (auto failed = start_single_instance(shell, state))
     report_problem("instance unique indisponible (" + *failed + ")");
-  return open_main_window(shell, state, std::move(files));
+  shell::Result opened = open_main_window(shell, state, std::move(files));
+  // Without its first window the process ends at once, with no exit event to clean up after it.
+  if (!opened.ok()) forget_instance_file(state);
+  return opened;
 }
 
 void on_run_event(AppState& state, shell::RunEvent event) {
-  if (event != shell::RunEvent::Exit) return;
-  std::optional<std::uint16_t> port = state.instance_port();
-  if (!port) return;
-  std::optional<Endpoint> written = read_instance_file(state.data_dir());
-  // A later instance that could not reach us has written its own endpoint: leave it.
-  if (!written || written->port != *port) return;
-  std::error_code ignored;
-  std::filesystem::remove(instance_file_path(state.data_dir()), ignored);
+  if (event == shell::RunEvent::Exit) forget_instance_file(state);
 }
 
 }  // namespace kelu::app

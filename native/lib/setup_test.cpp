@@ -97,11 +97,13 @@ TEST(Setup, AnUnwritableEndpointFileIsToldWithItsFullPath) {
   EXPECT_FALSE(state.instance_port().has_value());
 }
 
-TEST(Setup, FailsWhenTheFirstWindowCannotOpen) {
+TEST(Setup, FailsWhenTheFirstWindowCannotOpenAndLeavesNoEndpointBehind) {
   test_support::TempDir folder;
   Instance& instance = lasting_instance(folder.path());
   instance.shell.fail_next_build("pas d'affichage");
   EXPECT_EQ(setup_app(instance.shell, instance.state, {}).error, "pas d'affichage");
+  // The process ends without its exit event: later launches must not look for it.
+  EXPECT_FALSE(std::filesystem::exists(instance_file_path(folder.path())));
 }
 
 class ExitCleanUp : public ::testing::Test {

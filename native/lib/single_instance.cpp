@@ -46,8 +46,11 @@ bool deliver_launch(shell::Shell& shell, AppState& state, Launch launch) {
   if (!target || launch.new_window || launch.files.empty())
     return open_on_main_thread(shell, state, std::move(launch.files));
   state.append_launches(*target, launch.files);
-  // Each request may fail (the window may have closed meanwhile); the paths stay queued.
-  shell.emit(*target, "launch", nullptr);
+  // A window that closed after it was chosen would never take its queue: the paths, with any
+  // it had not taken yet, get a window of their own.
+  if (!shell.emit(*target, "launch", nullptr).ok())
+    return open_on_main_thread(shell, state, state.take_launches(*target));
+  // The window may still close before these requests; their failures change nothing.
   shell.restore(*target);
   shell.show(*target);
   shell.focus(*target);

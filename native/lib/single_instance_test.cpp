@@ -133,6 +133,17 @@ TEST_F(Listener, ClosedFocusedWindowPassesThePathsToAnotherOpenOne) {
   EXPECT_EQ(shell_.emitted().at(0).label, "main");
 }
 
+TEST_F(Listener, PathsForAWindowThatClosedAfterBeingChosenOpenANewOne) {
+  open_window();
+  state_.set_last_focused("main");
+  state_.append_launches("main", {"earlier"});  // queued, the page never took it
+  shell_.close_on_next_emit();
+  EXPECT_EQ(exchange(request(R"({"files":["a"]})")), "ok\n");
+  EXPECT_EQ(shell_.windows(), Labels{"w1"});
+  EXPECT_EQ(state_.take_launches("w1"), (Labels{"earlier", "a"}));
+  EXPECT_TRUE(state_.take_launches("main").empty());
+}
+
 TEST_F(Listener, NewWindowWhenAskedWithoutPathsOrWithoutWindows) {
   EXPECT_EQ(exchange(request(R"({"files":["a"]})")), "ok\n");  // no window yet
   EXPECT_EQ(exchange(request(R"({"files":[]})")), "ok\n");

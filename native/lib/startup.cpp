@@ -1,3 +1,6 @@
+#include <fcntl.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,18 @@ void write_out(FILE* stream, const std::string& text) {
   std::fflush(stream);
 }
 
+// A caller may start the program without standard input, output or error. The first file or
+// socket the program opens would then take that number, and what is written to the missing
+// stream would land in it (a warning in the middle of the display connection): the missing
+// streams are given the null device instead, where writes are lost harmlessly.
+void keep_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the missing one.
+    if (::open("/dev/null", O_RDWR) < 0) return;
+  }
+}
+
 // An unreadable current folder leaves relative arguments relative.
 std::string current_folder() {
   std::error_code error;
@@ -37,6 +52,10 @@ std::string current_folder() {
 }  // namespace
 
 int run_app(int argc, char** argv) {
+  keep_standard_streams();
+  // A closed reader of standard output or standard error (or a peer gone from a socket) must
+  // fail that write, not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path data_dir = roaming_data_dir(config::identifier);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (asks_for_version(args)) {
@@ -47,7 +66,6 @@ int run_app(int argc, char** argv) {
   if (hand_over(data_dir, launch)) return 0;
 
   // From here on this process is the running instance.
-  std::signal(SIGPIPE, SIG_IGN);
   shell::BuildOutcome built = shell::build_desktop_shell();
   if (!built.shell) {
     write_out(stderr, "démarrage d'KeluText: " + built.error + "\n");

@@ -2,10 +2,12 @@
 // running instance, and a start-up that cannot reach the display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "lib/instance_file.h"
@@ -33,33 +35,59 @@ std::string read_all(int fd) {
   return text;
 }
 
-// Runs the program with args and APPDATA pointing at data_root, without a display.
-Outcome run_program(const std::vector<std::string>& args, const std::filesystem::path& data_root) {
+// How the program's standard streams are given to it.
+enum class Streams {
+  Read,          // both are pipes that the test reads
+  OutputUnread,  // nobody reads standard output: writes there meet a broken pipe
+  ErrorMissing,  // the program starts with no standard error at all
+};
+
+// Runs the program with args and APPDATA pointing at data_root, without a display. *started,
+// when given, receives the program's process id as soon as it runs.
+Outcome run_program(const std::vector<std::string>& args, const std::filesystem::path& data_root,
+                    Streams streams = Streams::Read, std::atomic<pid_t>* started = nullptr) {
   test_support::ScopedEnv appdata("APPDATA", data_root.string());
   test_support::ScopedEnv display("DISPLAY", std::nullopt);
   test_support::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
   int out[2], err[2];
   EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
   EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  if (streams == Streams::OutputUnread) ::close(out[0]);
+  // The program starts with the default action of SIGPIPE, whatever the test runner does.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  if (streams == Streams::ErrorMissing)
+    posix_spawn_file_actions_addclose(&actions, 2);
+  else
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   std::vector<std::string> words{KELUTEXT_EXECUTABLE};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  EXPECT_EQ(posix_spawn(&child, KELUTEXT_EXECUTABLE, &actions, nullptr, argv.data(), environ), 0);
+  EXPECT_EQ(posix_spawn(&child, KELUTEXT_EXECUTABLE, &actions, &attributes, argv.data(), environ),
+            0);
+  if (started) *started = child;
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(out[1]);
   ::close(err[1]);
   Outcome outcome;
   std::thread drain_err([&] { outcome.err = read_all(err[0]); });
-  outcome.out = read_all(out[0]);
+  if (streams != Streams::OutputUnread) {
+    outcome.out = read_all(out[0]);
+    ::close(out[0]);
+  }
   drain_err.join();
-  ::close(out[0]);
   ::close(err[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -85,6 +113,12 @@ TEST_F(Startup, VersionIsPrintedWhateverElseStands) {
   EXPECT_FALSE(std::filesystem::exists(data_dir()));  // nothing else happened
 }
 
+TEST_F(Startup, VersionIntoABrokenPipeStillEndsWithStatus0) {
+  Outcome outcome = run_program({"--version"}, folder_.path(), Streams::OutputUnread);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST_F(Startup, ALaterLaunchHandsItsPathsOverAndEnds) {
   std::filesystem::create_directory(data_dir());
   std::optional<Socket> listener = listen_loopback(nullptr);
@@ -106,6 +140,31 @@ TEST_F(Startup, ALaterLaunchHandsItsPathsOverAndEnds) {
   EXPECT_EQ(outcome.out + outcome.err, "");
   EXPECT_EQ(received,
             token + "\n" + R"({"files":["/nonexistent-kelu/a.txt"],"new_window":true})" + "\n");
+}
+
+TEST_F(Startup, AMissingStandardErrorIsNotTakenOverByTheProgramsOwnFiles) {
+  // What the program writes to standard error must not land in a socket or file of its own.
+  std::filesystem::create_directory(data_dir());
+  std::optional<Socket> listener = listen_loopback(nullptr);
+  ASSERT_TRUE(listener.has_value());
+  const std::string token(64, 'e');
+  ASSERT_FALSE(write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}));
+  std::atomic<pid_t> child{0};
+  std::string error_stream;
+  std::thread instance([&] {
+    Socket connection = accept_connection(*listener);
+    while (child == 0) std::this_thread::yield();
+    // The launch holds its connection to us open while it waits for the answer.
+    std::error_code ignored;
+    error_stream =
+        std::filesystem::read_symlink("/proc/" + std::to_string(child.load()) + "/fd/2", ignored)
+            .string();
+    send_all(connection, "ok\n");
+  });
+  Outcome outcome = run_program({}, folder_.path(), Streams::ErrorMissing, &child);
+  instance.join();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(error_stream, "/dev/null");
 }
 
 TEST_F(Startup, WithoutADisplayTheProgramEndsWithStatus101) {

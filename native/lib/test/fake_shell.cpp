@@ -1,6 +1,7 @@
 #include "lib/test/fake_shell.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelu::app::test_support {
 
@@ -29,6 +30,8 @@ std::vector<std::string> FakeShell::windows() {
 shell::Result FakeShell::emit(const std::string& label, const std::string& event,
                               const shell::Json& payload) {
   std::lock_guard lock(lock_);
+  if (std::exchange(close_on_next_emit_, false))
+    open_.erase(std::remove(open_.begin(), open_.end(), label), open_.end());
   if (std::find(open_.begin(), open_.end(), label) == open_.end()) return {"no window " + label};
   emitted_.push_back({label, event, payload});
   return {};
@@ -67,6 +70,11 @@ void FakeShell::fail_next_build(std::string error) {
 void FakeShell::refuse_posts() {
   std::lock_guard lock(lock_);
   refuse_posts_ = true;
+}
+
+void FakeShell::close_on_next_emit() {
+  std::lock_guard lock(lock_);
+  close_on_next_emit_ = true;
 }
 
 void FakeShell::close_window(const std::string& label) {

@@ -34,6 +34,8 @@ class FakeShell : public shell::Shell {
   void fail_next_build(std::string error);
   void refuse_posts();
   void close_window(const std::string& label);
+  // The next emit finds its window closed, as when it closes right after being chosen.
+  void close_on_next_emit();
 
   // What the program asked for.
   std::vector<shell::WindowSettings> built();
@@ -50,6 +52,7 @@ class FakeShell : public shell::Shell {
   std::vector<std::string> requests_;
   std::string next_build_error_;
   bool refuse_posts_ = false;
+  bool close_on_next_emit_ = false;
 };
 
 }  // namespace kelu::app::test_support
