@@ -62,8 +62,12 @@ T GtkShell::on_main(F work, T fallback) {
 }
 
 Result GtkShell::build_window(const WindowSettings& settings) {
+  static constexpr const char* loop_ended =
+      "La boucle d'événements est terminée : aucune fenêtre ne peut s'ouvrir.";
   return on_main(
       [this, settings]() -> Result {
+        // A build posted just before the exit event would open a window that dies at once.
+        if (ended_) return {loop_ended};
         if (find(settings.label)) {
           return {"La fenêtre « " + settings.label + " » existe déjà."};
         }
@@ -71,7 +75,7 @@ Result GtkShell::build_window(const WindowSettings& settings) {
         ++windows_opened_;
         return {};
       },
-      Result{"La boucle d'événements est terminée : aucune fenêtre ne peut s'ouvrir."});
+      Result{loop_ended});
 }
 
 std::vector<std::string> GtkShell::windows() {
