@@ -47,6 +47,18 @@ function childStates(driver) {
   return programs.length ? run(["-o", "stat=", "--ppid", programs.join(",")]) : [];
 }
 
+// The answer's JSON text as the page receives it: the driver's own transport of a result does
+// not keep the order of an object's keys, the page's parse of this text does.
+function answerText(browser, command, args = {}) {
+  return browser.executeAsync(
+    function (cmd, args, done) {
+      window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args })).then(done, done);
+    },
+    command,
+    args,
+  );
+}
+
 function readRecord(record) {
   try {
     return readFileSync(record, "utf8");
@@ -62,6 +74,10 @@ export default [
     async run({ browser }) {
       const status = await bridge(browser, "kelucorrect_status");
       assert.deepEqual(status, { ok: { installed: true, enabled: true, version: "2.1", hasApp: false } });
+      assert.equal(
+        await answerText(browser, "kelucorrect_status"),
+        '{"installed":true,"enabled":true,"version":"2.1","hasApp":false}',
+      );
       // The emoji before the marker is two UTF-16 units: the remark starts at 7, not 6.
       const text = "😀 une FAUTE ici";
       const check = await bridge(browser, "kelucorrect_check", { text, international: false });
@@ -71,6 +87,9 @@ export default [
       assert.equal(text.slice(remark.from, remark.to), "FAUTE");
       assert.equal(remark.category, "Spelling");
       assert.deepEqual(remark.suggestions, ["faute", "fête"]);
+      const [sent] = JSON.parse(await answerText(browser, "kelucorrect_check", { text, international: false }));
+      const keys = ["from", "to", "category", "severity", "message", "suggestions", "rule"];
+      assert.deepEqual(Object.keys(sent), keys);
     },
   },
   {
