@@ -47,12 +47,11 @@ export default [
       await checkPage(browser);
       await browser.execute(() => void window.keluChecks.ask());
       await waitFor(async () => (await dialogTitle(browser)) === "Enregistrer les modifications ?", "the question");
-      // The primary button takes the focus once the dialog is shown; Tab moves to the next one,
-      // Enter chooses it.
-      await waitFor(
-        () => browser.execute(() => document.activeElement?.textContent === "Enregistrer"),
-        "the primary button to have the focus",
-      );
+      // The primary button has the focus (given once the dialog has painted); Tab moves to the
+      // next one, Enter chooses it.
+      const primaryFocused = () =>
+        browser.execute(() => document.activeElement?.matches('[role="dialog"] button.primary') ?? false);
+      await waitFor(primaryFocused, "the primary button's focus");
       await browser.keys(["Tab"]);
       await browser.keys(["Enter"]);
       await waitFor(async () => (await dialogTitle(browser)) === "Enregistrement impossible", "the queued message");

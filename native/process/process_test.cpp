@@ -46,6 +46,24 @@ TEST(SpawnDetached, FailedStartGivesTheSystemText) {
   EXPECT_EQ(spawn_detached("/nonexistent/program", {}), "No such file or directory (os error 2)");
 }
 
+TEST(SpawnDetached, RefusesTextsHoldingANul) {
+  fs::path dir = fs::temp_directory_path() / ("kelu-spawn-nul-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string marker = (dir / "ran").string();
+  using namespace std::string_literals;
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"/bin/touch\0.autre"s, {marker}},       // would run /bin/touch
+      {"/bin/touch", {marker + "\0.autre"s}},  // would touch the marker
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(spawn_detached(c.program, c.args), "Invalid argument (os error 22)") << c.program;
+  EXPECT_FALSE(fs::exists(marker));
+  fs::remove_all(dir);
+}
+
 TEST(SpawnDetached, LeavesNoZombie) {
   ASSERT_FALSE(spawn_detached("/bin/true", {}));
   // The reaper collects the child; then this process has no child left to wait for.

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "process/process.h"
 
 extern char** environ;
@@ -22,6 +24,16 @@ bool lift_above_standard(UniqueFd& fd) {
   return true;
 }
 
+// The system reads each text only up to its first NUL, so such a text would run a shorter path
+// than the one named or hand the child a shorter argument than the one meant.
+bool holds_nul(const SpawnRequest& request) {
+  auto has_nul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+  if (has_nul(request.program)) return true;
+  for (const auto& argument : request.argv)
+    if (has_nul(argument)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<Pipe> make_pipe() {
@@ -33,6 +45,7 @@ std::optional<Pipe> make_pipe() {
 }
 
 Spawned spawn_child(const SpawnRequest& request) {
+  if (holds_nul(request)) return {-1, os_error_text(EINVAL)};
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0) return {-1, os_error_text(rc)};

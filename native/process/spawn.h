@@ -44,7 +44,8 @@ struct Spawned {
 // Starts the program with the editor's environment and working folder, as the leader of a
 // process group of its own, so that a time-out can end it together with what it started.
 // Every descriptor but the three streams is closed in the child, its signal mask is empty and
-// SIGPIPE, which the editor ignores, is back to its default.
+// SIGPIPE, which the editor ignores, is back to its default. A program or argument holding a
+// NUL character is refused ("Invalid argument (os error 22)") before anything starts.
 Spawned spawn_child(const SpawnRequest& request);
 
 }  // namespace kelu::process
