@@ -15,9 +15,8 @@ bool ends_with(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::optional<std::string_view> request_path(std::string_view uri) {
-  constexpr std::string_view origin = "app://localhost";
-  if (!uri.starts_with(origin)) return std::nullopt;
-  uri.remove_prefix(origin.size());
+  if (!uri.starts_with(config::embedded_origin)) return std::nullopt;
+  uri.remove_prefix(config::embedded_origin.size());
   if (!uri.empty() && uri.front() != '/' && uri.front() != '?' && uri.front() != '#') {
     return std::nullopt;  // another host or a port: another origin
   }

@@ -99,6 +99,16 @@ class Startup : public ::testing::Test {
  protected:
   std::filesystem::path data_dir() const { return folder_.path() / "ca.tarvine.text"; }
 
+  // Stands in for a running instance: a loopback listener that instance.json names with token.
+  Socket running_instance(const std::string& token) {
+    std::filesystem::create_directory(data_dir());
+    std::optional<Socket> listener = listen_loopback(nullptr);
+    if (!listener) ADD_FAILURE() << "no loopback listener";
+    else if (write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}))
+      ADD_FAILURE() << "instance.json not written";
+    return listener ? std::move(*listener) : Socket();
+  }
+
   test_support::TempDir folder_;
 };
 
@@ -120,14 +130,12 @@ TEST_F(Startup, VersionIntoABrokenPipeStillEndsWithStatus0) {
 }
 
 TEST_F(Startup, ALaterLaunchHandsItsPathsOverAndEnds) {
-  std::filesystem::create_directory(data_dir());
-  std::optional<Socket> listener = listen_loopback(nullptr);
-  ASSERT_TRUE(listener.has_value());
   const std::string token(64, 'c');
-  ASSERT_FALSE(write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}));
+  Socket listener = running_instance(token);
+  ASSERT_FALSE(HasFailure());
   std::string received;
   std::thread instance([&] {
-    Socket connection = accept_connection(*listener);
+    Socket connection = accept_connection(listener);
     LineReader reader(connection.fd(), line_limit);
     auto deadline = LineReader::Clock::now() + std::chrono::seconds(5);
     received = reader.read_line(deadline).value_or("");
@@ -144,15 +152,12 @@ TEST_F(Startup, ALaterLaunchHandsItsPathsOverAndEnds) {
 
 TEST_F(Startup, AMissingStandardErrorIsNotTakenOverByTheProgramsOwnFiles) {
   // What the program writes to standard error must not land in a socket or file of its own.
-  std::filesystem::create_directory(data_dir());
-  std::optional<Socket> listener = listen_loopback(nullptr);
-  ASSERT_TRUE(listener.has_value());
-  const std::string token(64, 'e');
-  ASSERT_FALSE(write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}));
+  Socket listener = running_instance(std::string(64, 'e'));
+  ASSERT_FALSE(HasFailure());
   std::atomic<pid_t> child{0};
   std::string error_stream;
   std::thread instance([&] {
-    Socket connection = accept_connection(*listener);
+    Socket connection = accept_connection(listener);
     while (child == 0) std::this_thread::yield();
     // The launch holds its connection to us open while it waits for the answer.
     std::error_code ignored;

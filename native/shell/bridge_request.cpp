@@ -1,11 +1,14 @@
 #include "shell/bridge_request.h"
 
+#include <string>
+
 #include "config/app_config.h"
 
 namespace kelu::shell {
 
 std::string_view page_origin() {
-  return config::use_dev_server ? config::dev_server : std::string_view("app://localhost/");
+  static const std::string embedded = std::string(config::embedded_origin) + "/";
+  return config::use_dev_server ? config::dev_server : std::string_view(embedded);
 }
 
 bool within_page_origin(std::string_view uri) {
