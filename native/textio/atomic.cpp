@@ -121,6 +121,7 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
   struct stat state {};
   const bool present = ::stat(target.c_str(), &state) == 0;
   if (present && S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
+  if (present && !S_ISREG(state.st_mode)) return not_regular_file_error();
   if (present) {
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!probe) return io_error_from_errno(errno);

@@ -14,7 +14,9 @@ namespace kelu::textio {
 // Writes the bytes to a new temporary file beside the target (links resolved), flushes it,
 // gives it the target's mode and owner, renames it over the target and flushes the folder.
 // When no temporary file can be made there, writes the target in place, its old content kept
-// aside until the new one is safely written. Nothing on success, else the failure.
+// aside until the new one is safely written. A target that exists and is neither a regular file
+// nor a folder (a device, FIFO or socket) is refused and left as it is. Nothing on success, else
+// the failure.
 std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes);
 
 // Writes a file's whole new content to the open descriptor: 0 or an errno.
