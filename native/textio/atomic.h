@@ -25,4 +25,11 @@ using ContentWriter = std::function<int(int fd)>;
 // text never needs a second buffer of its full size.
 std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content);
 
+// Replaces the file at the path itself with a new one that only its owner may read (0600),
+// written beside it and renamed over it: a reader never sees half of it, and a symbolic link
+// there is replaced, never followed. Refused like atomic_write when the path leads to a folder
+// or to a node that is not a regular file. For small records that need no flush to the disk
+// and no in-place fallback. Nothing on success, else the failure.
+std::optional<IoError> replace_private_file(std::string_view path, std::string_view bytes);
+
 }  // namespace kelu::textio
