@@ -27,14 +27,10 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     return std::nullopt;
   }
   BridgeRequest request{cmd->get<std::string>(), json::Json::object()};
-  if (const auto args = message->find("args"); args != message->end()) {
-    if (!args->is_object()) {
-      *error = "message du pont illisible : les arguments de « " + request.command +
-               " » doivent former un objet";
-      return std::nullopt;
-    }
-    request.args = *args;
-  }
+  // Arguments that are not an object carry no key: the command then answers as for any
+  // missing key, naming it, or normally when it needs none.
+  if (const auto args = message->find("args"); args != message->end() && args->is_object())
+    request.args = std::move(*args);
   return request;
 }
 
