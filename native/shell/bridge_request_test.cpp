@@ -36,6 +36,19 @@ TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
   }
 }
 
+TEST(BridgeRequest, ALoneSurrogateInAnArgumentIsRefusedForItsKey) {
+  std::string error;
+  EXPECT_FALSE(read_request(
+      R"({"cmd":"write_text","args":{"path":"/a","text":"un\ud800deux","encoding":"UTF-8"}})",
+      &error));
+  EXPECT_EQ(error,
+            "invalid args `text` for command `write_text`: le texte contient une moitié isolée de "
+            "paire de substitution UTF-16 (\\ud800), qui n'est pas un caractère");
+  // Anywhere else the message itself is unreadable.
+  EXPECT_FALSE(read_request(R"({"cmd":"write_\udc00text","args":{}})", &error));
+  EXPECT_EQ(error, "message du pont illisible : un objet JSON est attendu");
+}
+
 TEST(BridgeRequest, ShellOperationsCarryTheirPrefix) {
   EXPECT_EQ(shell_operation("shell:window.set_title"), "window.set_title");
   EXPECT_EQ(shell_operation("new_window"), std::nullopt);
