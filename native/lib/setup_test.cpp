@@ -10,6 +10,7 @@
 #include "lib/hand_over.h"
 #include "lib/instance_file.h"
 #include "lib/test/fake_shell.h"
+#include "lib/test/raw_client.h"
 #include "lib/test/temp_folder.h"
 #include "testing/special_files.h"
 
@@ -54,6 +55,23 @@ TEST(Setup, ListensWritesAPrivateEndpointAndOpensTheFirstWindow) {
   // A later launch reaches the listener thread.
   EXPECT_TRUE(hand_over(data_dir, {{"/b"}, false}));
   EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
+}
+
+TEST(Setup, SilentClientsNeverMakeALaterLaunchMissItsAnswer) {
+  test_support::TempDir folder;
+  Instance& instance = lasting_instance(folder.path());
+  ASSERT_TRUE(setup_app(instance.shell, instance.state, {}).ok());
+  instance.state.take_launches("main");
+  std::ifstream before_file(instance_file_path(folder.path()));
+  const std::string endpoint(std::istreambuf_iterator<char>(before_file), {});
+  // Two local clients connect and send nothing, holding their connections open.
+  Socket first = test_support::connect_and_send(*instance.state.instance_port(), "");
+  Socket second = test_support::connect_and_send(*instance.state.instance_port(), "");
+
+  EXPECT_TRUE(hand_over(folder.path(), {{"/b"}, false}));  // it would start on its own otherwise
+  EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
+  std::ifstream after_file(instance_file_path(folder.path()));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_file), {}), endpoint);
 }
 
 TEST(Setup, AnOlderEndpointFileBecomesPrivateAndAnExistingFolderKeepsItsMode) {
