@@ -2,77 +2,120 @@
 // its modal queue, and renders them again whenever a flow asks for it.
 import type { KeyBinding } from "@codemirror/view";
 import { useEffect, useReducer, useRef, useState } from "react";
-import { type AppInfo, backend } from "../backend";
+import { backend } from "../backend";
 import { ModalHost } from "../components/Modal";
 import { ModalQueue } from "../components/modalQueue";
-import { type Doc } from "../documents/doc";
 import { Workspace } from "../documents/workspace";
 import { keyBindings } from "../menu/keys";
-import { DEFAULT_PREFS, type Prefs, isDark } from "../prefs";
-import { open as openDialog } from "../shell/dialog";
-import { documentDir, homeDir } from "../shell/path";
-import { currentWindow } from "../shell/window";
-import { startWindow } from "./startup";
+import { open as openDialog, save as saveDialog } from "../shell/dialog";
+import { documentDir, homeDir, join } from "../shell/path";
+import { allWindows, currentWindow } from "../shell/window";
+import { createRunCommand } from "./runCommand";
+import { type WindowMenu, startWindow } from "./startup";
+import { WindowState, restyleEditors } from "./windowState";
 import "./app.css";
 
-/** What the window keeps besides its documents; flows read it through references. */
-export interface WindowState {
-  prefs: Prefs;
-  prefsLoaded: boolean;
-  systemDark: boolean | null;
-  appInfo: AppInfo | null;
+/** Every other window of the program is asked to close; failures are ignored. */
+async function closeOtherWindows(): Promise<void> {
+  const own = currentWindow().label;
+  for (const other of await allWindows()) {
+    if (other.label !== own) await other.close().catch(() => undefined);
+  }
+}
+
+// Until the window has its native menu bar.
+const NO_MENU: WindowMenu = {
+  install: async () => undefined,
+  setRecent: () => undefined,
+  activate: () => undefined,
+};
+
+interface Window {
+  ws: Workspace;
+  state: WindowState;
+  queue: ModalQueue;
+  keys: KeyBinding[];
+  runCommand: (id: string) => void;
+}
+
+function makeWindow(
+  editors: () => HTMLElement,
+  rerender: () => void,
+  showCurrent: (id: number) => void,
+  runLatest: (id: string) => void,
+): Window {
+  let ws: Workspace | null = null;
+  let state: WindowState | null = null;
+  const queue = new ModalQueue(() => ws?.currentDoc()?.view.focus());
+  const keys = keyBindings(runLatest);
+  ws = new Workspace({
+    backend,
+    editors,
+    prefs: () => state!.prefs.current,
+    dark: () => state!.dark(),
+    platform: () => state!.appInfo?.platform ?? "",
+    keys: () => keys,
+    showCurrent,
+    rerender,
+    setTitle: (title) => void currentWindow().setTitle(title).catch(() => undefined),
+    modalOpen: () => queue.isOpen(),
+    closePicker: () => undefined,
+    configureChecker: () => undefined,
+    ask: (title, body, buttons, options) => queue.ask(title, body, buttons, options),
+    showMessage: (title, body) => queue.showMessage(title, body),
+    openDialog,
+    saveDialog,
+    joinPath: (folder, name) => join(folder, name),
+    documentDir,
+    homeDir,
+    destroyWindow: () => currentWindow().destroy(),
+    closeOtherWindows,
+    flushPrefs: () => state!.prefs.flush(),
+  });
+  state = new WindowState(ws, () => undefined);
+  const runCommand = createRunCommand({
+    ws,
+    state,
+    modalOpen: () => queue.isOpen(),
+    invalidate: () => undefined,
+    openPreferences: () => undefined,
+  });
+  return { ws, state, queue, keys, runCommand };
 }
 
 export function App() {
   const [, rerender] = useReducer((n: number) => n + 1, 0);
-  const [currentId, setCurrentId] = useState(0);
+  const [, setCurrentId] = useState(0);
   const editorsRef = useRef<HTMLDivElement>(null);
-  const state = useRef<WindowState>({
-    prefs: DEFAULT_PREFS,
-    prefsLoaded: false,
-    systemDark: null,
-    appInfo: null,
-  });
   const runCommandRef = useRef<(id: string) => void>(() => undefined);
-  const keys = useRef<KeyBinding[] | null>(null);
-  keys.current ??= keyBindings((id) => runCommandRef.current(id));
-  const workspace = useRef<Workspace | null>(null);
-  const queue = useRef<ModalQueue | null>(null);
+  const windowRef = useRef<Window | null>(null);
+  windowRef.current ??= makeWindow(
+    () => editorsRef.current!,
+    rerender,
+    setCurrentId,
+    (id) => runCommandRef.current(id),
+  );
+  const { ws, state, queue } = windowRef.current;
+  runCommandRef.current = windowRef.current.runCommand;
+  const prefs = state.prefs.current;
+  const dark = state.dark();
 
-  if (queue.current === null) {
-    queue.current = new ModalQueue(() => workspace.current?.currentDoc()?.view.focus());
-  }
-  if (workspace.current === null) {
-    const modals = queue.current;
-    workspace.current = new Workspace({
-      backend,
-      editors: () => editorsRef.current!,
-      prefs: () => state.current.prefs,
-      dark: () => isDark(state.current.prefs.theme, state.current.systemDark),
-      platform: () => state.current.appInfo?.platform ?? "",
-      keys: () => keys.current!,
-      showCurrent: setCurrentId,
-      rerender,
-      setTitle: (title) => void currentWindow().setTitle(title).catch(() => undefined),
-      modalOpen: () => modals.isOpen(),
-      closePicker: () => undefined,
-      configureChecker: (doc: Doc) => void doc,
-      ask: (title, body, buttons, options) => modals.ask(title, body, buttons, options),
-      showMessage: (title, body) => modals.showMessage(title, body),
-      openDialog,
-      documentDir,
-      homeDir,
-    });
-  }
-  const ws = workspace.current;
+  useEffect(() => startWindow(state, NO_MENU), [state]);
 
-  useEffect(() => startWindow(ws, state.current), [ws]);
-  void currentId;
+  useEffect(() => {
+    if (!state.prefs.loaded) return;
+    const root = document.documentElement;
+    root.classList.toggle("dark", dark);
+    root.style.colorScheme = dark ? "dark" : "light";
+    restyleEditors(ws, prefs, dark);
+    const theme = prefs.theme === "system" && !state.nativeTheme ? null : dark ? "dark" : "light";
+    currentWindow().setTheme(theme).catch(() => undefined);
+  }, [ws, state, prefs, dark]);
 
   return (
     <div className="app">
       <div className="editors" ref={editorsRef} />
-      <ModalHost queue={queue.current} />
+      <ModalHost queue={queue} />
     </div>
   );
 }

@@ -89,8 +89,13 @@ export function testWindow(hooks: Partial<WindowHooks> = {}): TestWindow {
       return "ok";
     },
     openDialog: held("openDialog") as WindowHooks["openDialog"],
+    saveDialog: held("saveDialog") as WindowHooks["saveDialog"],
+    joinPath: async (folder, name) => `${folder}/${name}`,
     documentDir: async () => "/home/ana/Documents",
     homeDir: async () => "/home/ana",
+    destroyWindow: held("destroyWindow") as WindowHooks["destroyWindow"],
+    closeOtherWindows: held("closeOtherWindows") as WindowHooks["closeOtherWindows"],
+    flushPrefs: async () => undefined,
     ...hooks,
   });
   return t;

@@ -2,7 +2,6 @@
 // make, show and remove them. The records live here, outside React; the window only renders
 // them again when `rerender` is asked for. Every flow reads the list, the current document and
 // the preferences through this object after each wait, never from values captured before it.
-import type { Text } from "@codemirror/state";
 import type { EditorView, KeyBinding } from "@codemirror/view";
 import type { ReactNode } from "react";
 import type { backend as realBackend } from "../backend";
@@ -18,9 +17,10 @@ import { inferIndent } from "../editor/indent";
 import type { Eol } from "../encodings";
 import { detectLanguage } from "../languages";
 import type { Prefs } from "../prefs";
-import type { OpenOptions } from "../shell/dialog";
+import type { OpenOptions, SaveOptions } from "../shell/dialog";
 import {
   BANNERS,
+  changedBanner,
   type Doc,
   type IndentSetting,
   LARGE_FILE_CHARS,
@@ -58,8 +58,16 @@ export interface WindowHooks {
   ask(title: string, body: ReactNode, buttons: readonly ModalButton[], options?: ModalOptions): Promise<string>;
   showMessage(title: string, body: ReactNode): Promise<string>;
   openDialog(options: OpenOptions): Promise<string | string[] | null>;
+  saveDialog(options: SaveOptions): Promise<string | null>;
+  joinPath(folder: string, name: string): Promise<string>;
   documentDir(): Promise<string>;
   homeDir(): Promise<string>;
+  /** Destroys this window without a close request. */
+  destroyWindow(): Promise<void>;
+  /** Asks every other window of the program to close; each one settles its own documents. */
+  closeOtherWindows(): Promise<void>;
+  /** Sends the preferences whose save is still pending, before the window goes. */
+  flushPrefs(): Promise<void>;
 }
 
 export class Workspace {
@@ -68,6 +76,8 @@ export class Workspace {
   /** The recent-file paths, most recent first, as the native menu shows them. */
   recent: string[] = [];
   flashText: string | null = null;
+  /** Set just before the window is destroyed: close requests then go through. */
+  closing = false;
   private nextDocId = 1;
 
   constructor(readonly hooks: WindowHooks) {}
@@ -191,15 +201,9 @@ export class Workspace {
     const modified = !sameDoc(doc.view.state.doc, doc.saved) || metaKey(doc) !== doc.savedMeta;
     const flipped = modified !== doc.modified;
     doc.modified = modified;
+    // The outside-change banner warns about losing edits exactly while there are some.
+    if (flipped && doc.banner?.kind === "changed") doc.banner = changedBanner(modified);
     return flipped;
-  }
-
-  /** Marks the document's current text and settings as what is on disk. */
-  markSaved(doc: Doc, text: Text = doc.view.state.doc): void {
-    doc.saved = text;
-    doc.savedMeta = metaKey(doc);
-    doc.modified = !sameDoc(doc.view.state.doc, text);
-    doc.missing = false;
   }
 
   setDocMeta(doc: Doc, changes: { encoding: string; bom: boolean } | { eol: Eol }): void {
