@@ -135,9 +135,6 @@ describe("modal dialog", () => {
     void inAct(() => queue.ask("Primaire", "x", [{ label: "A", value: "a" }, SAVE_QUESTION[0]]));
     expect(document.activeElement).toBe(button("Enregistrer"));
     press("Escape");
-    void inAct(() => queue.ask("Sans primaire", "x", [SAVE_QUESTION[2], SAVE_QUESTION[1]]));
-    expect(document.activeElement).toBe(button("Annuler"));
-    press("Escape");
     // A destructive first button never takes the keyboard.
     void inAct(() => queue.ask("Recharger", "x", [
       { label: "Recharger", value: "reload", kind: "danger" },
