@@ -3,6 +3,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { CheckerStatus } from "../backend";
 import type { Doc } from "../documents/doc";
 import { testDoc } from "../documents/doc.testing";
+import { CHECKER_MAX_CHARS, checkerLinter, checkerTrouble } from "../editor/checker";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { StatusBar, type StatusBarProps } from "./StatusBar";
 import { type PickerState, StatusPicker, togglePicker } from "./statusPicker";
@@ -44,13 +45,23 @@ describe("StatusBar position and selection", () => {
   });
 
   it("counts columns after a tab with the document's width", () => {
-    bar(testDoc({ text: "\tab", selection: EditorSelection.single(3), indent: { tabs: true, width: 4 } }));
+    bar(
+      testDoc({
+        text: "\tab",
+        selection: EditorSelection.single(3),
+        indent: { tabs: true, width: 4 },
+      }),
+    );
     expect(text(".pos")).toBe("Ligne 1, colonne 7");
   });
 
   it("shows and counts with the preference's width when the document's width is 0", () => {
     const prefs: Prefs = { ...DEFAULT_PREFS, indentWidth: 8 };
-    const doc = testDoc({ text: "\tab", selection: EditorSelection.single(3), indent: { tabs: true, width: 0 } });
+    const doc = testDoc({
+      text: "\tab",
+      selection: EditorSelection.single(3),
+      indent: { tabs: true, width: 0 },
+    });
     bar(doc, { prefs });
     expect(text(".pos")).toBe("Ligne 1, colonne 11");
     expect(text('[data-picker="indent"]')).toBe("Tabulations : 8");
@@ -71,7 +82,12 @@ describe("StatusBar position and selection", () => {
       [EditorSelection.range(0, 5), EditorSelection.cursor(8)],
       "2 sélections, 5 caractères (2 lignes)",
     ],
-    ["three empty cursors", "a\nb\nc", [0, 2, 4].map((p) => EditorSelection.cursor(p)), "3 curseurs"],
+    [
+      "three empty cursors",
+      "a\nb\nc",
+      [0, 2, 4].map((p) => EditorSelection.cursor(p)),
+      "3 curseurs",
+    ],
     ["a single cursor", "abc", [EditorSelection.cursor(1)], null],
   ])("%s", (_, doc, ranges, expected) => {
     bar(testDoc({ text: doc, selection: EditorSelection.create(ranges) }));
@@ -89,7 +105,13 @@ describe("StatusBar position and selection", () => {
 
 describe("StatusBar document items", () => {
   it("shows language, indentation, encoding and line ending with their tooltips", () => {
-    const doc = testDoc({ lang: "python", encoding: "UTF-16LE", bom: true, eol: "crlf", indent: { tabs: false, width: 2 } });
+    const doc = testDoc({
+      lang: "python",
+      encoding: "UTF-16LE",
+      bom: true,
+      eol: "crlf",
+      indent: { tabs: false, width: 2 },
+    });
     bar(doc);
     const buttons = Array.from(shown!.container.querySelectorAll<HTMLButtonElement>("button.sb"));
     expect(buttons.map((b) => [b.textContent, b.title])).toEqual([
@@ -123,7 +145,7 @@ describe("StatusBar document items", () => {
     expect(el(".state")!.classList.contains("modified")).toBe(modified);
   });
 
-  it("shows \"Lecture seule\" for a read-only file only", () => {
+  it('shows "Lecture seule" for a read-only file only', () => {
     bar(testDoc({ readonly: true }));
     expect(text(".ro")).toBe("Lecture seule");
     bar(testDoc());
@@ -132,9 +154,14 @@ describe("StatusBar document items", () => {
 });
 
 describe("StatusBar checker button", () => {
-  const status = (version: string | null): CheckerStatus => ({ installed: true, enabled: true, version, hasApp: false });
+  const status = (version: string | null): CheckerStatus => ({
+    installed: true,
+    enabled: true,
+    version,
+    hasApp: false,
+  });
 
-  it("shows only while the document is checked, and runs \"spelling\"", () => {
+  it('shows only while the document is checked, and runs "spelling"', () => {
     bar(testDoc({ spell: "off" }));
     expect(el(".ac")).toBeNull();
     const { onCommand } = bar(testDoc({ spell: "qc" }), { checkerStatus: status("3.2") });
@@ -143,6 +170,21 @@ describe("StatusBar checker button", () => {
     expect(button.classList.contains("failed")).toBe(false);
     click(button);
     expect(onCommand).toHaveBeenCalledWith("spelling");
+  });
+
+  it("is marked failed, its tooltip saying why first, while the checker shows no remarks", () => {
+    const doc = testDoc({
+      spell: "qc",
+      text: "a".repeat(CHECKER_MAX_CHARS + 1),
+      extensions: checkerLinter(false, () => {}),
+    });
+    bar(doc, { checkerStatus: status("3.2") });
+    const button = el(".ac")!;
+    expect(button.className).toBe("sb ac failed");
+    expect(button.title).toBe(
+      `${checkerTrouble(doc.view.state)}\nCorrection du français par KeluCorrect 3.2 (F7 pour désactiver)`,
+    );
+    expect(button.title.startsWith("KeluCorrect ne vérifie pas ce texte")).toBe(true);
   });
 
   it.each([
@@ -180,7 +222,13 @@ describe("status items and their picker", () => {
             onTogglePicker={(kind, event) => setPicker(togglePicker(picker, kind, event))}
           />
           {picker && (
-            <StatusPicker picker={picker} doc={doc} onChange={setPicker} runCommand={() => {}} focusEditor={() => {}} />
+            <StatusPicker
+              picker={picker}
+              doc={doc}
+              onChange={setPicker}
+              runCommand={() => {}}
+              focusEditor={() => {}}
+            />
           )}
         </>,
       );

@@ -17,7 +17,8 @@ function tabBar(docs: Doc[], currentId: number) {
   return calls;
 }
 
-const all = (selector: string) => Array.from(shown!.container.querySelectorAll<HTMLElement>(selector));
+const all = (selector: string) =>
+  Array.from(shown!.container.querySelectorAll<HTMLElement>(selector));
 const send = (target: Element, type: string, init: MouseEventInit = {}) => {
   const event = new MouseEvent(type, { bubbles: true, cancelable: true, ...init });
   act(() => {
@@ -35,15 +36,32 @@ describe("TabBar", () => {
     tabBar([saved, edited, missing], edited.id);
     expect(all(".tabbar")[0].getAttribute("role")).toBe("tablist");
     const tabs = all(".tab");
-    expect(tabs.map((t) => [t.className, t.getAttribute("role"), t.getAttribute("aria-selected"), t.title])).toEqual([
+    expect(
+      tabs.map((t) => [
+        t.className,
+        t.getAttribute("role"),
+        t.getAttribute("aria-selected"),
+        t.title,
+      ]),
+    ).toEqual([
       ["tab", "tab", "false", "/home/léa/notes.txt"],
       ["tab active dirty", "tab", "true", "Sans titre 2"],
       ["tab dirty", "tab", "false", "/tmp/gone.md"],
     ]);
-    expect(all(".tab .name").map((n) => n.textContent)).toEqual(["notes.txt", "Sans titre 2", "gone.md"]);
+    expect(all(".tab .name").map((n) => n.textContent)).toEqual([
+      "notes.txt",
+      "Sans titre 2",
+      "gone.md",
+    ]);
     const close = all(".tab .close")[1];
-    expect([close.title, close.getAttribute("aria-label")]).toEqual(["Fermer (Ctrl+W)", "Fermer Sans titre 2"]);
-    expect([close.querySelector(".dot")?.textContent, close.querySelector(".x")?.textContent]).toEqual(["●", "×"]);
+    expect([close.title, close.getAttribute("aria-label")]).toEqual([
+      "Fermer (Ctrl+W)",
+      "Fermer Sans titre 2",
+    ]);
+    expect([
+      close.querySelector(".dot")?.textContent,
+      close.querySelector(".x")?.textContent,
+    ]).toEqual(["●", "×"]);
     const plus = all(".newtab")[0];
     expect([plus.textContent, plus.title, plus.getAttribute("aria-label")]).toEqual([
       "+",
@@ -73,7 +91,7 @@ describe("TabBar", () => {
     expect(onActivate).not.toHaveBeenCalled();
   });
 
-  it("makes a new document from \"+\" and from a double click on the bar itself only", () => {
+  it('makes a new document from "+" and from a double click on the bar itself only', () => {
     const { onCommand } = tabBar([saved], saved.id);
     click(all(".newtab")[0]);
     expect(onCommand).toHaveBeenCalledExactlyOnceWith("new");

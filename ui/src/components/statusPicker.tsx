@@ -82,7 +82,7 @@ export function pickerItems(kind: PickerKind | null, doc: PickerDoc | null): Pic
   }
 }
 
-/** Marks the status item that opens a kind's picker, so that pressing it again is no outside press. */
+/** Marks the status item that opens a kind's picker: pressing it again is no outside press. */
 export function pickerOpener(kind: PickerKind): Record<string, string> {
   return { [OPENER_ATTRIBUTE]: kind };
 }

@@ -39,7 +39,13 @@ describe("cursorStatus", () => {
 
   it("places the head after a tab and two letters at column 7 of its line", () => {
     const s = state("x\n\tab", EditorSelection.single(5));
-    expect(cursorStatus(s, 4)).toMatchObject({ line: 2, column: 7, ranges: 1, selected: 0, lines: 0 });
+    expect(cursorStatus(s, 4)).toMatchObject({
+      line: 2,
+      column: 7,
+      ranges: 1,
+      selected: 0,
+      lines: 0,
+    });
   });
 
   it.each([
@@ -59,7 +65,10 @@ describe("cursorStatus", () => {
   });
 
   it("follows the main range, not the first one", () => {
-    const s = state("ab\ncd", EditorSelection.create([EditorSelection.cursor(0), EditorSelection.cursor(5)], 1));
+    const s = state(
+      "ab\ncd",
+      EditorSelection.create([EditorSelection.cursor(0), EditorSelection.cursor(5)], 1),
+    );
     expect(cursorStatus(s, 4)).toMatchObject({ line: 2, column: 3 });
   });
 });

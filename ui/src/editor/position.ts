@@ -9,7 +9,7 @@ const NOT_ONE_COLUMN = /[\t\uD800-\uDBFF]/;
  * and a tab moves to the next multiple of `width`.
  */
 export function visualColumn(text: string, width: number): number {
-  // Long lines without tabs or astral characters are common (minified files, logs): one native scan.
+  // Long lines without tabs or astral characters (minified files, logs) take one native scan.
   if (!NOT_ONE_COLUMN.test(text)) return text.length;
   let column = 0;
   for (let i = 0; i < text.length; i++) {
