@@ -25,7 +25,7 @@ export function testDoc(options: TestDocOptions = {}): Doc {
   const doc: Doc = {
     id: ++lastId,
     path: null,
-    untitled: 1,
+    untitled: fields.path ? 0 : 1,
     view,
     host,
     encoding: "UTF-8",
