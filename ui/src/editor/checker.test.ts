@@ -1,5 +1,5 @@
 import { forEachDiagnostic } from "@codemirror/lint";
-import { Compartment, type Extension } from "@codemirror/state";
+import type { Extension } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Banner, Doc } from "../documents/doc";
@@ -16,6 +16,7 @@ import {
   configureChecker,
 } from "./checker";
 import { ignoredRemarks, remarkKey } from "./checkerRemarks";
+import { checkerCompartment, setChecker } from "./editor";
 
 // The native side is not here: a stand-in bridge answers the checker command the way the real
 // one does, as JSON text, or fails with a French message carried as JSON text.
@@ -53,7 +54,6 @@ afterEach(() => {
   delete bridgeHost.webkit;
 });
 
-const checkerSlot = new Compartment();
 const ENABLED = { installed: true, enabled: true, version: "3.2", hasApp: false };
 
 function windowHost(fields: Partial<CheckerHost> = {}) {
@@ -64,7 +64,7 @@ function windowHost(fields: Partial<CheckerHost> = {}) {
     status: ENABLED,
     setChecker: (view: EditorView, linter: Extension | null) => {
       installs.push(linter);
-      view.dispatch({ effects: checkerSlot.reconfigure(linter ?? []) });
+      setChecker(view, linter);
     },
     rerender: () => rerenders++,
     ...fields,
@@ -73,7 +73,7 @@ function windowHost(fields: Partial<CheckerHost> = {}) {
 }
 
 const docOf = (text: string, fields: Partial<Doc> = {}) =>
-  testDoc({ text, extensions: checkerSlot.of([]), ...fields });
+  testDoc({ text, extensions: checkerCompartment.of([]), ...fields });
 
 /** Lets the lint delay pass and the check's answer arrive. */
 async function check(ms = CHECKER_DELAY_MS): Promise<void> {

@@ -16,11 +16,6 @@ export const CHECKER_MAX_CHARS = 200_000;
 /** Quiet time after the last change before a check, in milliseconds. */
 export const CHECKER_DELAY_MS = 900;
 
-export const LINT_PHRASES: Readonly<Record<string, string>> = Object.freeze({
-  Diagnostics: "Remarques",
-  "No diagnostics": "Aucune remarque",
-});
-
 /** Start of the banner text of a failed check; the failure's own text follows. */
 export const CHECKER_FAILURE_PREFIX = "KeluCorrect n'a pas pu vérifier ce texte : ";
 
