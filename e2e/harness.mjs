@@ -9,8 +9,6 @@ import { remote } from "webdriverio";
 
 export const root = resolve(import.meta.dirname, "..");
 export const binary = join(root, "build/native/kelutext");
-/** The program with the check page (e2e/page) in place of its own page. */
-export const checkBinary = join(root, "build/e2e/kelutext-page-check");
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
