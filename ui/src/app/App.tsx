@@ -5,6 +5,7 @@ import { useEffect, useReducer, useRef, useState } from "react";
 import { backend } from "../backend";
 import { Banner } from "../components/Banner";
 import { ModalHost } from "../components/Modal";
+import { openPreferences } from "../components/preferencesDialog";
 import { StatusBar } from "../components/StatusBar";
 import { type PickerState, StatusPicker, togglePicker } from "../components/statusPicker";
 import { TabBar } from "../components/TabBar";
@@ -92,7 +93,13 @@ function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: 
     state,
     modalOpen: () => queue.isOpen(),
     invalidate: () => undefined,
-    openPreferences: () => undefined,
+    openPreferences: () =>
+      void openPreferences({
+        queue,
+        prefs: state!.prefs.current,
+        current: () => state!.prefs.current,
+        applyPrefs: (prefs) => state!.prefs.apply(prefs),
+      }),
   });
   return { ws, state, queue, keys, runCommand };
 }
