@@ -80,7 +80,9 @@ function selectPanelField(view: EditorView, pick: (search: HTMLInputElement) => 
   requestAnimationFrame(() => {
     const search = view.dom.querySelector<HTMLInputElement>('.cm-search input[name="search"]');
     if (!search) return;
-    view.dom.querySelector<HTMLInputElement>(`.cm-search input[name="${pick(search)}"]`)?.select();
+    const field = view.dom.querySelector<HTMLInputElement>(`.cm-search input[name="${pick(search)}"]`);
+    field?.focus();
+    field?.select();
   });
 }
 
