@@ -23,7 +23,7 @@ import {
 } from "@codemirror/search";
 import type { EditorView } from "@codemirror/view";
 import { toAppError } from "../backend";
-import type { Doc } from "../documents/doc";
+import { type Doc, indentWidthOf } from "../documents/doc";
 import { openPath, showOpenDialog } from "../documents/open";
 import { printDoc } from "../documents/print";
 import { reloadDoc } from "../documents/reload";
@@ -120,7 +120,7 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
     } else if ((r = rest("eol.")) !== null) {
       ws.setDocMeta(doc, { eol: r as Eol });
     } else if (id === "indent.tabs" || id === "indent.spaces") {
-      const width = doc.indent.width || state.prefs.current.indentWidth;
+      const width = indentWidthOf(doc, state.prefs.current.indentWidth);
       ws.setDocIndent(doc, { tabs: id === "indent.tabs", width });
     } else if ((r = rest("indent.w.")) !== null) {
       const width = index(r);

@@ -1,7 +1,7 @@
 // The line under the editors: cursor position, selection, flash text, and the current
 // document's checker, language, indentation, encoding, line ending and state.
 import type { CheckerStatus } from "../backend";
-import { type Doc, needsSave } from "../documents/doc";
+import { type Doc, indentWidthOf, needsSave } from "../documents/doc";
 import { checkerTrouble } from "../editor/checker";
 import { type CursorStatus, cursorStatus } from "../editor/position";
 import { encodingLabel, eolShort } from "../encodings";
@@ -33,11 +33,6 @@ export function selectionText({ ranges, selected, lines }: CursorStatus): string
   return ranges > 1 ? `${ranges} curseurs` : null;
 }
 
-/** The width tabs take: the document's own, or the preference's while the document has none. */
-function tabWidth(doc: Doc, prefs: Prefs): number {
-  return doc.indent.width > 0 ? doc.indent.width : prefs.indentWidth;
-}
-
 function stateWord(doc: Doc): string {
   if (needsSave(doc)) return "Modifié";
   return doc.path !== null ? "Enregistré" : "Nouveau";
@@ -51,7 +46,7 @@ function checkerTitle(status: CheckerStatus | null, trouble: string | null): str
 
 export function StatusBar(props: StatusBarProps) {
   const { doc, prefs, checkerStatus, flash, onCommand, onTogglePicker } = props;
-  const width = doc ? tabWidth(doc, prefs) : prefs.indentWidth;
+  const width = doc ? indentWidthOf(doc, prefs.indentWidth) : prefs.indentWidth;
   const cursor = cursorStatus(doc?.view.state ?? null, width);
   const selection = selectionText(cursor);
   const trouble = doc && doc.spell !== "off" ? checkerTrouble(doc.view.state) : null;
