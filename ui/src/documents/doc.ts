@@ -68,6 +68,17 @@ export const BANNERS = {
   newFile: "Nouveau fichier : il sera créé à l'enregistrement.",
 } as const;
 
+/** The banner of a file changed by another program, worded for the document's state. */
+export function changedBanner(modified: boolean): Banner {
+  const text = "Le fichier a été modifié par un autre programme. Recharger ?";
+  return { kind: "changed", text: modified ? `${text} (vos modifications seraient perdues)` : text };
+}
+
+export const DELETED_BANNER: Banner = {
+  kind: "deleted",
+  text: "Le fichier a été supprimé ou déplacé sur le disque. Enregistrez pour le recréer.",
+};
+
 type MetaFields = Pick<Doc, "encoding" | "bom" | "eol">;
 
 /** What a save writes besides the text: "UTF-8|false|crlf". */
