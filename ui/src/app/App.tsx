@@ -3,14 +3,24 @@
 import type { KeyBinding } from "@codemirror/view";
 import { useEffect, useReducer, useRef, useState } from "react";
 import { backend } from "../backend";
+import { Banner } from "../components/Banner";
 import { ModalHost } from "../components/Modal";
+import { StatusBar } from "../components/StatusBar";
+import { type PickerState, StatusPicker, togglePicker } from "../components/statusPicker";
+import { TabBar } from "../components/TabBar";
+import { reloadDoc } from "../documents/reload";
+import { closeDoc } from "../documents/save";
+import { configureAllCheckers, configureChecker } from "../editor/checker";
+import { setChecker } from "../editor/editor";
 import { ModalQueue } from "../components/modalQueue";
 import { Workspace } from "../documents/workspace";
 import { keyBindings } from "../menu/keys";
 import { open as openDialog, save as saveDialog } from "../shell/dialog";
 import { documentDir, homeDir, join } from "../shell/path";
 import { allWindows, currentWindow } from "../shell/window";
+import { limitContextMenu } from "./contextMenu";
 import { createRunCommand } from "./runCommand";
+import { useCtrlWheel } from "./useCtrlWheel";
 import { type WindowMenu, startWindow } from "./startup";
 import { WindowState, restyleEditors } from "./windowState";
 import "./app.css";
@@ -38,12 +48,15 @@ interface Window {
   runCommand: (id: string) => void;
 }
 
-function makeWindow(
-  editors: () => HTMLElement,
-  rerender: () => void,
-  showCurrent: (id: number) => void,
-  runLatest: (id: string) => void,
-): Window {
+interface WindowParts {
+  editors: () => HTMLElement;
+  rerender: () => void;
+  showCurrent: (id: number) => void;
+  closePicker: () => void;
+  runLatest: (id: string) => void;
+}
+
+function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: WindowParts): Window {
   let ws: Workspace | null = null;
   let state: WindowState | null = null;
   const queue = new ModalQueue(() => ws?.currentDoc()?.view.focus());
@@ -59,8 +72,8 @@ function makeWindow(
     rerender,
     setTitle: (title) => void currentWindow().setTitle(title).catch(() => undefined),
     modalOpen: () => queue.isOpen(),
-    closePicker: () => undefined,
-    configureChecker: () => undefined,
+    closePicker,
+    configureChecker: (doc) => configureChecker(doc, checkerHost()),
     ask: (title, body, buttons, options) => queue.ask(title, body, buttons, options),
     showMessage: (title, body) => queue.showMessage(title, body),
     openDialog,
@@ -72,7 +85,8 @@ function makeWindow(
     closeOtherWindows,
     flushPrefs: () => state!.prefs.flush(),
   });
-  state = new WindowState(ws, () => undefined);
+  const checkerHost = () => ({ prefs: state!.prefs.current, status: state!.checker, setChecker, rerender });
+  state = new WindowState(ws, () => configureAllCheckers(ws!.docs, checkerHost()));
   const runCommand = createRunCommand({
     ws,
     state,
@@ -85,22 +99,27 @@ function makeWindow(
 
 export function App() {
   const [, rerender] = useReducer((n: number) => n + 1, 0);
-  const [, setCurrentId] = useState(0);
+  const [currentId, setCurrentId] = useState(0);
+  const [picker, setPicker] = useState<PickerState | null>(null);
   const editorsRef = useRef<HTMLDivElement>(null);
   const runCommandRef = useRef<(id: string) => void>(() => undefined);
   const windowRef = useRef<Window | null>(null);
-  windowRef.current ??= makeWindow(
-    () => editorsRef.current!,
+  windowRef.current ??= makeWindow({
+    editors: () => editorsRef.current!,
     rerender,
-    setCurrentId,
-    (id) => runCommandRef.current(id),
-  );
-  const { ws, state, queue } = windowRef.current;
-  runCommandRef.current = windowRef.current.runCommand;
+    showCurrent: setCurrentId,
+    closePicker: () => setPicker(null),
+    runLatest: (id) => runCommandRef.current(id),
+  });
+  const { ws, state, queue, runCommand } = windowRef.current;
+  runCommandRef.current = runCommand;
+  useCtrlWheel(editorsRef, runCommand);
+  const doc = ws.docById(currentId) ?? null;
   const prefs = state.prefs.current;
   const dark = state.dark();
 
   useEffect(() => startWindow(state, NO_MENU), [state]);
+  useEffect(limitContextMenu, []);
 
   useEffect(() => {
     if (!state.prefs.loaded) return;
@@ -114,7 +133,39 @@ export function App() {
 
   return (
     <div className="app">
+      <TabBar
+        docs={ws.docs}
+        currentId={currentId}
+        onActivate={(id) => ws.activateDoc(id)}
+        onClose={(d) => void closeDoc(ws, d)}
+        onCommand={runCommand}
+      />
+      <Banner
+        doc={doc}
+        onReload={(d) => void reloadDoc(ws, d, undefined, false)}
+        onDismiss={(d) => {
+          d.banner = null;
+          rerender();
+        }}
+      />
       <div className="editors" ref={editorsRef} />
+      <StatusBar
+        doc={doc}
+        prefs={prefs}
+        checkerStatus={state.checker}
+        flash={ws.flashText}
+        onCommand={runCommand}
+        onTogglePicker={(kind, event) => setPicker(togglePicker(picker, kind, event))}
+      />
+      {picker && doc && (
+        <StatusPicker
+          picker={picker}
+          doc={doc}
+          onChange={setPicker}
+          runCommand={runCommand}
+          focusEditor={() => doc.view.focus()}
+        />
+      )}
       <ModalHost queue={queue} />
     </div>
   );
