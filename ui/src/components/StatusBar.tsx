@@ -2,6 +2,8 @@
 // document's checker, language, indentation, encoding, line ending and state.
 import type { CheckerStatus } from "../backend";
 import { type Doc, indentWidthOf, needsSave } from "../documents/doc";
+import { formatCount } from "../locale";
+import "./statusbar.css";
 import { checkerTrouble } from "../editor/checker";
 import { type CursorStatus, cursorStatus } from "../editor/position";
 import { encodingLabel, eolShort } from "../encodings";
@@ -20,7 +22,6 @@ export interface StatusBarProps {
   onTogglePicker: (kind: PickerKind, event: { currentTarget: Element }) => void;
 }
 
-const selectedFormat = new Intl.NumberFormat("fr-CA");
 
 /** The selection item's text, or null when it shows nothing. */
 export function selectionText({ ranges, selected, lines }: CursorStatus): string | null {
@@ -28,7 +29,7 @@ export function selectionText({ ranges, selected, lines }: CursorStatus): string
     const count = ranges > 1 ? `${ranges} sélections, ` : "";
     const plural = selected > 1 ? "s" : "";
     const spread = lines > 1 ? ` (${lines} lignes)` : "";
-    return `${count}${selectedFormat.format(selected)} caractère${plural}${spread}`;
+    return `${count}${formatCount(selected)} caractère${plural}${spread}`;
   }
   return ranges > 1 ? `${ranges} curseurs` : null;
 }
