@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "app/state.h"
+#include "runtime/runtime.h"
+#include "shell/shell.h"
+
+namespace kelu::app {
+
+// What commands reach besides the page's arguments and the calling window.
+struct Services {
+  AppState& state;
+  runtime::Runtime& runtime;
+};
+
+// Answers one request of a page, exactly once. An unknown name or an argument that does not
+// decode is rejected before anything runs; an inline command answers before this returns, a
+// task command later, from its job on the runtime's pool. Never throws.
+void invoke_handler(Services& services, shell::Shell& shell, shell::CommandRequest request,
+                    shell::Responder responder);
+
+using CommandHandler = std::function<void(shell::Shell&, shell::CommandRequest, shell::Responder)>;
+
+// The shell's `command` handler: invoke_handler with a runtime of its own, whose completions
+// the shell runs on its main thread.
+CommandHandler command_handler(AppState& state, shell::Shell& shell);
+
+}  // namespace kelu::app
