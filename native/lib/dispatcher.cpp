@@ -100,7 +100,11 @@ void deliver_json(const shell::Responder& responder, bool accepted,
 
 textio::FileCommandDone file_answer(const shell::Responder& responder) {
   return [responder](textio::FileCommandAnswer answer) {
-    deliver_json(responder, answer.ok, std::move(answer.json));
+    if (!answer.text) return deliver_json(responder, answer.ok, std::move(answer.json));
+    try {
+      responder.resolve_with_text({std::move(answer.json), "text", std::move(*answer.text)});
+    } catch (...) {
+    }
   };
 }
 
