@@ -164,6 +164,32 @@ export function bridge(browser, command, args = {}) {
   );
 }
 
+/** The web processes of the running instance that the driver of context started. */
+export function webProcesses(context) {
+  const program = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim();
+  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", program]).toString();
+  return children
+    .split("\n")
+    .filter((line) => line.includes("WebKitWebProces"))
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
+}
+
+/** Waits for the check page (e2e/page) to be ready in the current window. */
+export async function checkPage(browser) {
+  await waitFor(() => browser.execute(() => Boolean(window.keluChecks)), "the check page");
+}
+
+/** Runs one check of the check page with args; its result, or {failed: the error's text}. */
+export function runCheck(browser, name, ...args) {
+  return browser.executeAsync(
+    function (name, args, done) {
+      window.keluChecks[name](...args).then(done, (error) => done({ failed: String(error) }));
+    },
+    name,
+    args,
+  );
+}
+
 /** Counts the deliveries of a native event in the current window's page. */
 export async function countEvents(browser, event) {
   const listened = await bridge(browser, "shell:event.listen", { event });

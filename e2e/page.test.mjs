@@ -2,17 +2,7 @@
 // loads its colouring from its own chunks when first used; queued dialogs take the keyboard in
 // turn.
 import assert from "node:assert/strict";
-import { checkBinary, waitFor } from "./harness.mjs";
-
-async function checkPage(browser) {
-  await waitFor(() => browser.execute(() => Boolean(window.keluChecks)), "the check page");
-}
-
-function runCheck(browser, name) {
-  return browser.executeAsync(function (name, done) {
-    window.keluChecks[name]().then(done, (error) => done({ failed: String(error) }));
-  }, name);
-}
+import { checkBinary, checkPage, runCheck, waitFor } from "./harness.mjs";
 
 function dialogTitle(browser) {
   return browser.execute(() => document.querySelector('[role="dialog"] h2')?.textContent ?? null);

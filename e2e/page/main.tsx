@@ -5,6 +5,9 @@ import { defaultHighlightStyle, forceParsing, syntaxHighlighting } from "@codemi
 import { Compartment } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { createRoot } from "react-dom/client";
+import { backend } from "../../ui/src/backend";
+import { windowLabel } from "../../ui/src/shell/core";
+import { allWindows } from "../../ui/src/shell/window";
 import { ModalHost } from "../../ui/src/components/Modal";
 import { ModalQueue } from "../../ui/src/components/modalQueue";
 import { LANGUAGES } from "../../ui/src/languages";
@@ -80,6 +83,14 @@ const checks = {
       queue.showMessage("Enregistrement impossible", "Le dossier est en lecture seule."),
     ]);
   },
+  /** The text of a UTF-8 file read through the page's command wrappers. */
+  async readText(path: string) {
+    return (await backend.readText(path, "UTF-8", true)).text;
+  },
+  /** Saves text in UTF-8 without a mark through the page's command wrappers. */
+  async writeText(path: string, text: string) {
+    return backend.writeText(path, text, "UTF-8", false, "lf");
+  },
   /** The answers of the two questions, and whether the keyboard is back in the editor. */
   async answers() {
     const values = await answers;
@@ -87,6 +98,22 @@ const checks = {
     return { values, editorFocused: view.hasFocus, problems };
   },
 };
+
+// A window opened by a later launch with paths answers it, for a test whose session cannot go on
+// (a web process it killed ended it): it asks "main" to close, then saves into each queued path
+// the labels of the windows still open, followed by enough text that the save goes as bytes.
+async function answerLaunches() {
+  const paths = await backend.takeLaunches();
+  if (windowLabel() === "main" || paths.length === 0) return;
+  const open = async () => (await allWindows()).map((w) => w.label);
+  await (await allWindows()).find((w) => w.label === "main")?.close();
+  for (let tries = 0; tries < 50 && (await open()).includes("main"); tries += 1) {
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  const filler = "\n" + "de quoi dépasser le seuil\n".repeat(5000);
+  for (const path of paths) await backend.writeText(path, JSON.stringify(await open()) + filler, "UTF-8", false, "lf");
+}
+void answerLaunches();
 
 declare global {
   interface Window {
