@@ -91,6 +91,20 @@ const checks = {
   async writeText(path: string, text: string) {
     return backend.writeText(path, text, "UTF-8", false, "lf");
   },
+  /** Mean milliseconds of count reads of path as the editor opens a file, and the text's length. */
+  async timeReads(path: string, count: number) {
+    let text = "";
+    const start = performance.now();
+    for (let i = 0; i < count; i += 1) text = (await backend.readText(path, null, true)).text;
+    return { ms: (performance.now() - start) / count, length: text.length };
+  },
+  /** Mean milliseconds of count saves of the text of source into target, in UTF-8 with LF. */
+  async timeWrites(source: string, target: string, count: number) {
+    const { text } = await backend.readText(source, null, true);
+    const start = performance.now();
+    for (let i = 0; i < count; i += 1) await backend.writeText(target, text, "UTF-8", false, "lf");
+    return { ms: (performance.now() - start) / count };
+  },
   /** The answers of the two questions, and whether the keyboard is back in the editor. */
   async answers() {
     const values = await answers;
