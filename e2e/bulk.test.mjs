@@ -3,10 +3,11 @@
 // beside the JSON when the extension is missing), and a web process that dies in the middle
 // leaves the program answering.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { checkBinary, checkPage, launch, runCheck, waitFor, webProcesses } from "./harness.mjs";
+import { checkBinary, checkPage, launch, root, runCheck, waitFor, webProcesses } from "./harness.mjs";
 
 // Strings of more UTF-8 bytes than this cross as bytes (native/shell/bridge_request.h).
 const THRESHOLD = 64 * 1024;
@@ -67,19 +68,29 @@ async function sameThroughEveryRoad({ browser, appdata }, bigRoad) {
   }
 }
 
-// The check program copied alone into a folder of its own, so that no extension is found next
-// to it or in an installation's library folder; made on first use, removed at exit.
-let lonely = null;
-function programWithoutExtension() {
-  if (!lonely) {
-    const root = mkdtempSync(join(tmpdir(), "kelutext-lonely-"));
-    mkdirSync(join(root, "bin"));
-    lonely = join(root, "bin", "kelutext");
-    copyFileSync(checkBinary, lonely);
-    process.on("exit", () => rmSync(root, { recursive: true, force: true }));
-  }
-  return lonely;
+// A program in a folder of its own, made on first use by place(folder) and removed at exit.
+function placed(place) {
+  let program = null;
+  return () => {
+    if (!program) {
+      const folder = mkdtempSync(join(tmpdir(), "kelutext-placed-"));
+      process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
+      program = place(folder);
+    }
+    return program;
+  };
 }
+// The check program copied alone: no extension next to it nor in an installation's folder.
+const withoutExtension = placed((folder) => {
+  mkdirSync(join(folder, "bin"));
+  copyFileSync(checkBinary, join(folder, "bin", "kelutext"));
+  return join(folder, "bin", "kelutext");
+});
+// The program as the build installs it: the extension sits in the library folder.
+const installed = placed((folder) => {
+  execFileSync("cmake", ["--install", join(root, "build"), "--prefix", folder], { stdio: "ignore" });
+  return join(folder, "bin", "kelutext");
+});
 
 export default [
   {
@@ -90,9 +101,21 @@ export default [
   {
     name: "without its web process extension the program answers big texts all the same",
     get program() {
-      return programWithoutExtension();
+      return withoutExtension();
     },
     run: (context) => sameThroughEveryRoad(context, "text"),
+  },
+  {
+    name: "installed, the program finds its extension in the installation's library folder",
+    get program() {
+      return installed();
+    },
+    async run({ browser, appdata }) {
+      const file = join(appdata, "big.txt");
+      writeFileSync(file, "x".repeat(THRESHOLD + 1));
+      await waitFor(() => browser.execute(() => document.readyState === "complete"), "the page");
+      assert.equal(await readRoad(browser, file), "bulk");
+    },
   },
   {
     // WebDriver ends the session once a page of it has crashed: a window opened afterwards by a
