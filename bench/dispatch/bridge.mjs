@@ -32,10 +32,11 @@ const SENTENCES = {
 };
 
 function text(kind, size) {
+  const number = kind === "ascii" ? "no" : "n°";
   const parts = [];
   let length = 0;
   for (let i = 0; length < size; i += 1) {
-    const line = `${SENTENCES[kind][i % 3]} (n° ${i}).\r\n`.replace("n°", kind === "ascii" ? "no" : "n°");
+    const line = `${SENTENCES[kind][i % 3]} (${number} ${i}).\r\n`;
     parts.push(line);
     length += Buffer.byteLength(line);
   }

@@ -97,7 +97,8 @@ TEST(Args, SequencesOfStringsAndChoices) {
 }
 
 TEST(Args, TakingMovesStringsOutInsteadOfCopying) {
-  auto object = *parse(R"({"path":"/a","text":"un texte assez long pour avoir son propre tampon","encoding":"UTF-8"})");
+  auto object = *parse(
+      R"({"path":"/a","text":"un texte assez long pour avoir son propre tampon","encoding":"UTF-8"})");
   const char* text_bytes = object["text"].get_ref<const std::string&>().data();
   Args args = Args::taking("write_text", object);
   std::optional<std::string> text = args.required_string("text");

@@ -199,8 +199,7 @@ const std::vector<Command>& command_table() {
                  const Json object{{"text", call.args.text("text")},
                                    {"international", call.args.flag("international")}};
                  kelucorrect::kelucorrect_check(
-                     call.services.runtime, object,
-                     [responder](kelucorrect::CommandReply reply) {
+                     call.services.runtime, object, [responder](kelucorrect::CommandReply reply) {
                        // An answer is the JSON text of the remarks, a rejection a plain text.
                        if (reply.accepted)
                          deliver_json(responder, true, std::move(reply.text));

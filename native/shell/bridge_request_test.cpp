@@ -46,7 +46,8 @@ TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
       {R"({"cmd":"x","args":[1]})", "les arguments de « x » doivent former un objet"},
       {R"({"cmd":"x","bulk":[1]})", "les textes de « x » envoyés à part sont mal désignés"},
       {R"({"cmd":"x","bulk":{"text":-1}})", "les textes de « x » envoyés à part sont mal désignés"},
-      {R"({"cmd":"x","bulk":{"text":"1"}})", "les textes de « x » envoyés à part sont mal désignés"},
+      {R"({"cmd":"x","bulk":{"text":"1"}})",
+       "les textes de « x » envoyés à part sont mal désignés"},
       // A key cannot hold a string and be sent apart at once.
       {R"({"cmd":"x","args":{"text":"a"},"bulk":{"text":1}})",
        "les textes de « x » envoyés à part sont mal désignés"},

@@ -13,8 +13,8 @@ namespace kelu::shell {
 namespace {
 
 TEST(SealedMemfd, HoldsTheBytesAndCannotChange) {
-  for (const std::string& bytes : {std::string(), std::string("a\0b\xC3\xA9", 5),
-                                  std::string(300000, 'x')}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("a\0b\xC3\xA9", 5), std::string(300000, 'x')}) {
     const int fd = sealed_memfd(bytes);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(sealed_size(fd), bytes.size());

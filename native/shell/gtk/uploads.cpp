@@ -118,9 +118,13 @@ void connect_uploads(PageWindow& window) {
 
 void take_bulk_arguments(PageWindow& window, BridgeRequest request, Responder responder,
                          std::function<void(BridgeRequest, Responder)> ready) {
-  auto taking = std::make_unique<Taking>(
-      Taking{G_CANCELLABLE(g_object_ref(window.alive)), std::move(request), std::move(responder),
-             std::move(ready), {}, {}, {}});
+  auto taking = std::make_unique<Taking>(Taking{G_CANCELLABLE(g_object_ref(window.alive)),
+                                                std::move(request),
+                                                std::move(responder),
+                                                std::move(ready),
+                                                {},
+                                                {},
+                                                {}});
   for (const BulkArgument& argument : taking->request.bulk) {
     const int fd = window.uploads.take(argument.upload);
     if (fd < 0) return taking->responder.reject(Json(bulk_error(argument, "n'est pas arrivé")));

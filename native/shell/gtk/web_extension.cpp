@@ -35,7 +35,8 @@ std::string web_extension_folder() {
   gchar* own = g_path_get_dirname(executable);
   gchar* installed = g_build_filename(own, "..", kInstalledFolder, nullptr);
   std::string folder;
-  for (const gchar* candidate : {static_cast<const gchar*>(own), static_cast<const gchar*>(installed)}) {
+  for (const gchar* candidate :
+       {static_cast<const gchar*>(own), static_cast<const gchar*>(installed)}) {
     if (holds_module(candidate)) {
       gchar* canonical = g_canonicalize_filename(candidate, nullptr);
       folder = canonical;
@@ -57,9 +58,9 @@ void load_web_extension(WebKitWebContext* context) {
   // Where the web process runs in a sandbox, it must be let into the folder.
   if (webkit_web_context_get_sandbox_enabled(context))
     webkit_web_context_add_path_to_sandbox(context, folder.c_str(), TRUE);
-  g_signal_connect_data(context, "initialize-web-extensions", G_CALLBACK(on_initialize),
-                        g_strdup(folder.c_str()),
-                        [](gpointer data, GClosure*) { g_free(data); }, G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      context, "initialize-web-extensions", G_CALLBACK(on_initialize), g_strdup(folder.c_str()),
+      [](gpointer data, GClosure*) { g_free(data); }, G_CONNECT_DEFAULT);
 }
 
 }  // namespace kelu::shell::gtk

@@ -32,7 +32,9 @@ WebKitWebPage* page_of(gpointer data) {
 JSCValue* take(double delivery, gpointer data) {
   JSCContext* context = jsc_context_get_current();
   WebKitWebPage* page = page_of(data);
-  if (!page || !(delivery >= 0)) return jsc_value_new_null(context);
+  // Numbers beyond what a double holds exactly were never given out.
+  if (!page || !(delivery >= 0 && delivery <= 9007199254740992.0))
+    return jsc_value_new_null(context);
   return take_text(page, context, static_cast<std::uint64_t>(delivery));
 }
 
@@ -93,8 +95,8 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
   guint64 threshold = 0;
   g_variant_get(variant, "(&st)", &origin, &threshold);
   settings = {extension, origin, threshold};
-  g_signal_connect(extension, "page-created",
-                   G_CALLBACK(kelu::shell::extension::on_page_created), nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(kelu::shell::extension::on_page_created),
+                   nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(kelu::shell::extension::on_window_object_cleared), nullptr);
 }

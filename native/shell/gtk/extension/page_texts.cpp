@@ -80,10 +80,11 @@ JSCValue* take_text(WebKitWebPage* page, JSCContext* context, std::uint64_t deli
   const auto size = sealed_size(fd);
   // Made by the web process itself and filled at once: memory it did not allocate cannot
   // become an array here.
-  JSCValue* bytes = size ? jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, *size) : nullptr;
+  JSCValue* bytes =
+      size ? jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, *size) : nullptr;
   const bool read =
-      bytes && read_sealed(fd, static_cast<char*>(jsc_value_typed_array_get_data(bytes, nullptr)),
-                           *size);
+      bytes &&
+      read_sealed(fd, static_cast<char*>(jsc_value_typed_array_get_data(bytes, nullptr)), *size);
   ::close(fd);
   if (read) return bytes;
   if (bytes) g_object_unref(bytes);
