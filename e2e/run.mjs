@@ -3,11 +3,13 @@ import { closeContext, openContext, startDisplay } from "./harness.mjs";
 import bulkTests from "./bulk.test.mjs";
 import checkerTests from "./checker.test.mjs";
 import commandTests from "./commands.test.mjs";
+import documentTests from "./documents.test.mjs";
+import menuTests from "./menu.test.mjs";
 import pageTests from "./page.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests, ...commandTests, ...bulkTests, ...checkerTests, ...pageTests];
+const tests = [...startupTests, ...shellTests, ...commandTests, ...bulkTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;
