@@ -144,7 +144,8 @@ const installed = placed((folder) => {
 function windowTitled(context, name) {
   return waitFor(() => {
     try {
-      return xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context)), "--name", `^${name}`);
+      const windows = xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context))).split("\n");
+      return windows.find((window) => xdotool(context, "getwindowname", window).startsWith(name));
     } catch {
       return null;
     }
@@ -217,12 +218,16 @@ export default [
       writeFileSync(after, BIG_FILE);
       assert.equal((await launch(context, ["-n", after])).code, 0);
       const window = await windowTitled(context, "apres.txt");
+      // A click in the middle of the window gives the editor the keyboard.
       xdotool(context, "windowfocus", "--sync", window);
+      xdotool(context, "mousemove", "--window", window, "--sync", "400", "300", "click", "1");
       await sleep(500);
-      xdotool(context, "key", "--window", window, "ctrl+End", "exclam", "ctrl+s");
+      xdotool(context, "key", "ctrl+End", "exclam");
+      await sleep(300); // the editor takes in what was typed before the save reads it
+      xdotool(context, "key", "ctrl+s");
       await waitFor(() => statSync(after).size === BIG_FILE.length + 1, "the save");
       assert.ok(readFileSync(after).equals(Buffer.concat([BIG_FILE, Buffer.from("!")])));
-      xdotool(context, "key", "--window", window, "ctrl+q");
+      xdotool(context, "key", "ctrl+q");
       const instance = join(appdata, "ca.tarvine.text", "instance.json");
       await waitFor(() => !existsSync(instance), "the instance to end");
     },

@@ -44,7 +44,7 @@ gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, PageWi
   return TRUE;
 }
 
-// The strings of one request, read on a worker.
+// The strings of one request, read on a worker. Owns a reference to `alive` and the files.
 struct Taking {
   GCancellable* alive;
   BridgeRequest request;
@@ -118,13 +118,14 @@ void connect_uploads(PageWindow& window) {
 
 void take_bulk_arguments(PageWindow& window, BridgeRequest request, Responder responder,
                          std::function<void(BridgeRequest, Responder)> ready) {
-  auto taking = std::make_unique<Taking>(Taking{G_CANCELLABLE(g_object_ref(window.alive)),
-                                                std::move(request),
-                                                std::move(responder),
-                                                std::move(ready),
-                                                {},
-                                                {},
-                                                {}});
+  // Made in place: a copy would drop the reference twice.
+  std::unique_ptr<Taking> taking(new Taking{G_CANCELLABLE(g_object_ref(window.alive)),
+                                            std::move(request),
+                                            std::move(responder),
+                                            std::move(ready),
+                                            {},
+                                            {},
+                                            {}});
   for (const BulkArgument& argument : taking->request.bulk) {
     const int fd = window.uploads.take(argument.upload);
     if (fd < 0) return taking->responder.reject(Json(bulk_error(argument, "n'est pas arrivé")));
