@@ -1,5 +1,5 @@
-// The command bridge seen from the page of a real window (Xvfb, WebKitWebDriver, the check page),
-// each figure a ratio against a baseline measured in the same run:
+// The command bridge seen from the page of a real window (Xvfb, WebKitWebDriver), each figure a
+// ratio against a baseline measured in the same run:
 //   - round trip of a small inline command (stat_files of one path) vs an empty shell call;
 //   - read_text of 50 MB (ASCII, then accented French) until the page holds the text, vs
 //     read_text_file called natively;
@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { checkBinary, checkPage, closeContext, launch, openContext, root, runCheck, startDisplay, waitFor } from "../../e2e/harness.mjs";
+import { closeContext, launch, openContext, programPid, root, startDisplay, waitFor } from "../../e2e/harness.mjs";
 
 const ROUND_TRIPS = 2000;
 const ROUNDS = 5;
@@ -60,9 +60,42 @@ function timeInPage(browser, cmd, args, count) {
   );
 }
 
+// Reads and saves as the page's command wrappers do (ui/src/shell/bulk.ts): a big answer text
+// taken from the web process extension and decoded, a big string sent apart as its bytes.
+// Answers the mean milliseconds of `count` rounds and the text's length.
+function timeTextInPage(browser, what, path, target, count) {
+  return browser.executeAsync(
+    async function (what, path, target, count, done) {
+      const post = (message) => window.webkit.messageHandlers.kelu.postMessage(JSON.stringify(message));
+      const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+      const read = async () => {
+        const reply = await post({ cmd: "read_text", args: { path, encoding: null, force: true } });
+        const value = JSON.parse(reply.json);
+        value[reply.key] = decoder.decode(window.__keluBulk.take(reply.bulk));
+        return value;
+      };
+      const save = (text) =>
+        new Promise((saved, failed) =>
+          window.__keluBulk.send(new TextEncoder().encode(text), (upload) => {
+            const args = { path: target, text: null, encoding: "UTF-8", bom: false, eol: "lf" };
+            post({ cmd: "write_text", args, bulk: { text: upload } }).then(saved, failed);
+          }),
+        );
+      const { text } = await read();
+      const start = performance.now();
+      for (let i = 0; i < count; i += 1) await (what === "read" ? read() : save(text));
+      done({ ms: (performance.now() - start) / count, length: text.length });
+    },
+    what,
+    path,
+    target,
+    count,
+  );
+}
+
 // The program's process and its memory: peak growth since the last reset, in bytes.
 function memoryOf(context) {
-  const pid = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim();
+  const pid = programPid(context);
   const field = (name) => Number(readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`${name}:\\s+(\\d+)`))[1]) * 1024;
   let before = 0;
   return {
@@ -84,7 +117,7 @@ async function stallWatch(context, main) {
     return all.length === 2 && all.find((handle) => handle !== main);
   }, "a second window");
   await browser.switchToWindow(watcher);
-  await checkPage(browser);
+  await waitFor(() => browser.execute(() => document.readyState === "complete"), "the second page");
   await browser.execute(function () {
     const ping = JSON.stringify({ cmd: "shell:window.title", args: {} });
     window.__stall = 0;
@@ -128,10 +161,10 @@ async function watched(label, size, stall, memory, measure) {
 }
 
 const { display, stop } = await startDisplay();
-const context = await openContext(display, { program: checkBinary });
+const context = await openContext(display);
 try {
   const { browser, appdata } = context;
-  await checkPage(browser);
+  await waitFor(() => browser.execute(() => typeof window.__keluBulk === "object"), "the page and its extension");
   const [main] = await browser.getWindowHandles();
 
   const empty = await timeInPage(browser, "shell:window.title", {}, ROUND_TRIPS);
@@ -150,7 +183,7 @@ try {
     const size = readFileSync(files[kind]).length;
     const native = Number(execFileSync(baseline, ["read", files[kind], String(ROUNDS)]).toString());
     const page = await watched(`read ${kind}`, size, stall, memory, () =>
-      runCheck(browser, "timeReads", files[kind], ROUNDS),
+      timeTextInPage(browser, "read", files[kind], null, ROUNDS),
     );
     console.log(
       `read_text of ${(size / 1e6).toFixed(0)} MB ${kind}: page ${page.ms.toFixed(0)} ms, native ${native.toFixed(0)} ms, ` +
@@ -162,7 +195,7 @@ try {
   const native = Number(execFileSync(baseline, ["write", files.accented, target, String(ROUNDS)]).toString());
   const size = readFileSync(target).length;
   const page = await watched("write accented", size, stall, memory, () =>
-    runCheck(browser, "timeWrites", files.accented, target, ROUNDS),
+    timeTextInPage(browser, "write", files.accented, target, ROUNDS),
   );
   console.log(
     `write_text of ${(size / 1e6).toFixed(0)} MB accented: page ${page.ms.toFixed(0)} ms, native ${native.toFixed(0)} ms, ` +
