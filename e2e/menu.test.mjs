@@ -1,9 +1,9 @@
 // The window's native menu bar, driven with real X input: its recent-files submenu, and check
 // marks that follow the current document without running their commands.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+<<<<<<< HEAD
 import { bridge, showTab, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 /** Gives the program's window the keyboard, as a click into it would. */
@@ -19,6 +19,9 @@ async function focusWindow(context) {
   xdotool(context, "windowfocus", "--sync", window);
   return window;
 }
+=======
+import { bridge, focusWindow, showTab, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
+>>>>>>> main
 
 let recentFile = "";
 
@@ -50,7 +53,7 @@ export default [
     name: "switching tabs moves the encoding check mark without choosing an encoding",
     args(dir) {
       writeFileSync(join(dir, "un.txt"), "utf-8 é\n");
-      writeFileSync(join(dir, "deux.txt"), Buffer.from([0xff, 0xfe, 0x61, 0x00, 0x0a, 0x00]));
+      writeFileSync(join(dir, "deux.txt"), Buffer.from([0xfe, 0xff, 0x00, 0x61, 0x00, 0x0a]));
       return [join(dir, "un.txt"), join(dir, "deux.txt")];
     },
     async run(context) {
@@ -66,7 +69,7 @@ export default [
       assert.match(title, /^deux\.txt/);
       const view = await windowView(browser);
       assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
-      assert.ok(view.status.includes("UTF-16 LE"), view.status.join(" | "));
+      assert.ok(view.status.includes("UTF-16 BE"), view.status.join(" | "));
       await showTab(browser, "un.txt");
       assert.ok((await windowView(browser)).status.includes("Enregistré"));
     },
