@@ -178,11 +178,6 @@ export function webProcesses(context) {
     .map((line) => Number(line.trim().split(/\s+/)[0]));
 }
 
-/** Runs xdotool on the test's display. */
-export function xdotool(context, ...args) {
-  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
-}
-
 export const editorReady = (browser) =>
   waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
 

@@ -3,25 +3,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-<<<<<<< HEAD
-import { bridge, showTab, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
-
-/** Gives the program's window the keyboard, as a click into it would. */
-async function focusWindow(context) {
-  const program = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/)[0];
-  const window = await waitFor(() => {
-    try {
-      return xdotool(context, "search", "--onlyvisible", "--pid", program).split("\n").pop();
-    } catch {
-      return null;
-    }
-  }, "the program's window");
-  xdotool(context, "windowfocus", "--sync", window);
-  return window;
-}
-=======
 import { bridge, focusWindow, showTab, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
->>>>>>> main
 
 let recentFile = "";
 
