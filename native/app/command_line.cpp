@@ -67,8 +67,9 @@ std::string convert_path_argument(std::string_view argument, const std::string& 
       canonical_form(absolute_form(strip_file_url(argument), current_dir)));
 }
 
-Launch parse_arguments(const std::vector<std::string>& args, const std::string& current_dir) {
-  Launch launch;
+instance::Launch parse_arguments(const std::vector<std::string>& args,
+                                 const std::string& current_dir) {
+  instance::Launch launch;
   bool options_ended = false;
   for (const std::string& arg : args) {
     if (!options_ended) {

@@ -14,7 +14,8 @@ bool asks_for_version(const std::vector<std::string>& args);
 // Turns the arguments after the program name into a launch: "-n"/"--new-window" before "--"
 // ask for a new window, other options before "--" are ignored, everything else is a path,
 // converted by convert_path_argument against current_dir (empty when it could not be read).
-Launch parse_arguments(const std::vector<std::string>& args, const std::string& current_dir);
+instance::Launch parse_arguments(const std::vector<std::string>& args,
+                                 const std::string& current_dir);
 
 // What remains of a "file://localhost" or "file://" URL, percent-decoded; any other argument
 // as it stands.

@@ -4,10 +4,12 @@
 
 #include <fstream>
 
-#include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
 namespace kelu::app {
 namespace {
+
+using instance::Launch;
 
 using Args = std::vector<std::string>;
 

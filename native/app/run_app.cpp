@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/run_app.h"
+#include "app/running_application.h"
 #include "app/setup.h"
 #include "app/state.h"
 #include "app/windows.h"
@@ -62,8 +63,8 @@ int run_app(int argc, char** argv) {
     write_out(stdout, "KeluText " + std::string(config::version) + "\n");
     return 0;
   }
-  Launch launch = parse_arguments(args, current_folder());
-  if (hand_over(data_dir, launch)) return 0;
+  instance::Launch launch = parse_arguments(args, current_folder());
+  if (instance::hand_over(data_dir, launch)) return 0;
 
   // From here on this process is the running instance.
   shell::BuildOutcome built = shell::build_desktop_shell();
@@ -71,9 +72,10 @@ int run_app(int argc, char** argv) {
     write_out(stderr, "démarrage d'KeluText: " + built.error + "\n");
     return 101;
   }
-  // The listener thread uses the state and the shell until the process ends; neither is ever
-  // destroyed (the process ends below without unwinding this frame).
+  // The listener thread and the commands use the state and the shell until the process ends;
+  // neither is ever destroyed (the process ends below without unwinding this frame).
   auto state = std::make_unique<AppState>(data_dir);
+  auto application = std::make_unique<RunningApplication>(*state);
   shell::Handlers handlers;
   handlers.setup = [&state, files = std::move(launch.files)](shell::Shell& shell) {
     return setup_app(shell, *state, files);
@@ -84,7 +86,7 @@ int run_app(int argc, char** argv) {
   handlers.run_event = [&state](shell::Shell&, shell::RunEvent event) {
     on_run_event(*state, event);
   };
-  handlers.command = command_handler(*state, *built.shell);
+  handlers.command = commands::command_handler(*application, *built.shell);
   int status = built.shell->run(std::move(handlers));
   std::exit(status);
 }

@@ -15,11 +15,21 @@
 #include "instance/loopback.h"
 #include "instance/single_instance.h"
 #include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
 extern char** environ;
 
 namespace kelu::app {
 namespace {
+
+using instance::line_limit;
+using instance::LineReader;
+using instance::listen_loopback;
+using instance::local_port;
+using instance::read_instance_file;
+using instance::send_all;
+using instance::Socket;
+using instance::write_instance_file;
 
 struct Outcome {
   int status = -1;
@@ -103,7 +113,8 @@ class Startup : public ::testing::Test {
   Socket running_instance(const std::string& token) {
     std::filesystem::create_directory(data_dir());
     std::optional<Socket> listener = listen_loopback(nullptr);
-    if (!listener) ADD_FAILURE() << "no loopback listener";
+    if (!listener)
+      ADD_FAILURE() << "no loopback listener";
     else if (write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}))
       ADD_FAILURE() << "instance.json not written";
     return listener ? std::move(*listener) : Socket();

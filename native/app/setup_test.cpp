@@ -11,11 +11,17 @@
 #include "instance/instance_file.h"
 #include "instance/testing/raw_client.h"
 #include "shell/testing/fake_shell.h"
-#include "testing/scoped_env.h"
 #include "testing/special_files.h"
+#include "testing/temp_dir.h"
 
 namespace kelu::app {
 namespace {
+
+using instance::Endpoint;
+using instance::hand_over;
+using instance::instance_file_path;
+using instance::read_instance_file;
+using instance::Socket;
 
 using Labels = std::vector<std::string>;
 
@@ -29,7 +35,7 @@ mode_t permissions(const std::filesystem::path& path) {
 struct Instance {
   explicit Instance(std::filesystem::path data_dir) : state(std::move(data_dir)) {}
   AppState state;
-  test_support::FakeShell shell;
+  shell::testing::FakeShell shell;
 };
 Instance& lasting_instance(const std::filesystem::path& data_dir) {
   return *new Instance(data_dir);
@@ -65,8 +71,8 @@ TEST(Setup, SilentClientsNeverMakeALaterLaunchMissItsAnswer) {
   std::ifstream before_file(instance_file_path(folder.path()));
   const std::string endpoint(std::istreambuf_iterator<char>(before_file), {});
   // Two local clients connect and send nothing, holding their connections open.
-  Socket first = test_support::connect_and_send(*instance.state.instance_port(), "");
-  Socket second = test_support::connect_and_send(*instance.state.instance_port(), "");
+  Socket first = instance::testing::connect_and_send(*instance.state.instance_port(), "");
+  Socket second = instance::testing::connect_and_send(*instance.state.instance_port(), "");
 
   EXPECT_TRUE(hand_over(folder.path(), {{"/b"}, false}));  // it would start on its own otherwise
   EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
@@ -94,7 +100,7 @@ TEST(Setup, WithoutADataFolderTheProgramGoesOnWithoutHandOver) {
   std::ofstream(folder.path() / "file") << "x";
   std::filesystem::path data_dir = folder.path() / "file";
   AppState state(data_dir);
-  test_support::FakeShell shell;
+  shell::testing::FakeShell shell;
 
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(setup_app(shell, state, {}).ok());
@@ -157,7 +163,7 @@ TEST(Setup, AnEndpointThatCannotBeWrittenIsToldWithItsFullPath) {
     c.put(path);
     const mode_t kind = kelu::test_support::kind_at(path);
     AppState state(data_dir.path());
-    test_support::FakeShell shell;
+    shell::testing::FakeShell shell;
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(setup_app(shell, state, {}).ok());
     EXPECT_EQ(

@@ -12,7 +12,7 @@ std::string window_label(std::uint32_t number) {
 }
 
 bool prefers_dark(const std::filesystem::path& data_dir) {
-  std::optional<json::Json> prefs = read_json_file(data_dir / "preferences.json");
+  std::optional<json::Json> prefs = store::read_json_file(data_dir / "preferences.json");
   if (!prefs || !prefs->is_object()) return false;
   auto theme = prefs->find("theme");
   return theme != prefs->end() && theme->is_string() && theme->get<std::string>() == "dark";
@@ -42,15 +42,6 @@ shell::Result open_main_window(shell::Shell& shell, AppState& state,
 
 void on_window_event(AppState& state, const shell::WindowEvent& event) {
   if (event.kind == shell::WindowEventKind::FocusGained) state.set_last_focused(event.label);
-}
-
-void new_window(shell::Shell& shell, AppState& state, std::vector<std::string> files,
-                const shell::Responder& responder) {
-  shell::Result opened = open_main_window(shell, state, std::move(files));
-  if (opened.ok())
-    responder.resolve(nullptr);
-  else
-    responder.reject(opened.error);
 }
 
 }  // namespace kelu::app

@@ -24,9 +24,4 @@ shell::Result open_main_window(shell::Shell& shell, AppState& state,
 // Records the window that gained focus; every other window event is the page's business.
 void on_window_event(AppState& state, const shell::WindowEvent& event);
 
-// The new_window command, run from a task: answers null once the window is open, or rejects
-// with the shell's error text.
-void new_window(shell::Shell& shell, AppState& state, std::vector<std::string> files,
-                const shell::Responder& responder);
-
 }  // namespace kelu::app

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "shell/testing/fake_shell.h"
-#include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
 namespace kelu::app {
 namespace {
@@ -22,7 +22,7 @@ class Windows : public ::testing::Test {
 
   test_support::TempDir folder_;
   AppState state_;
-  test_support::FakeShell shell_;
+  shell::testing::FakeShell shell_;
 };
 
 TEST_F(Windows, LabelsAreNumberedByOpeningAttempt) {
@@ -99,24 +99,6 @@ TEST_F(Windows, FocusGainedIsRecordedOtherEventsAreNot) {
   EXPECT_EQ(state_.last_focused(), "main");
   on_window_event(state_, {"main", shell::WindowEventKind::Destroyed});
   EXPECT_EQ(state_.last_focused(), "main");  // kept after the window closed
-}
-
-TEST_F(Windows, NewWindowAnswersNullOrTheShellsError) {
-  std::vector<std::pair<bool, shell::Json>> answers;
-  shell::Responder responder(
-      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
-  new_window(shell_, state_, {"/a"}, responder);
-  shell_.fail_next_build("pas de fenêtre");
-  shell::Responder second(
-      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
-  new_window(shell_, state_, {}, second);
-
-  ASSERT_EQ(answers.size(), 2u);
-  EXPECT_TRUE(answers[0].first);
-  EXPECT_TRUE(answers[0].second.is_null());
-  EXPECT_FALSE(answers[1].first);
-  EXPECT_EQ(answers[1].second, "pas de fenêtre");
-  EXPECT_EQ(state_.take_launches("main"), Labels{"/a"});
 }
 
 }  // namespace

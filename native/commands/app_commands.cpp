@@ -4,7 +4,7 @@
 #include "config/app_config.h"
 #include "textio/stat.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 
 json::Json app_info() {
   json::Json info = json::Json::object();
@@ -32,8 +32,13 @@ json::Json stat_files(const std::vector<std::string>& paths) {
   return stats;
 }
 
-json::Json take_launches(AppState& state, const std::string& window) {
-  return state.take_launches(window);
+void new_window(Application& app, shell::Shell& shell, std::vector<std::string> files,
+                const shell::Responder& responder) {
+  shell::Result opened = app.open_window(shell, std::move(files));
+  if (opened.ok())
+    responder.resolve(nullptr);
+  else
+    responder.reject(opened.error);
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "commands/application.h"
 #include "json/json.h"
 #include "shell/shell.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 
 // {"platform":"linux","version":...,"writer":...}: writer tells whether the office suite's
 // executable can be found now.
@@ -26,8 +26,9 @@ std::optional<std::string> print_page(shell::Shell& shell, const std::string& wi
 // others.
 json::Json stat_files(const std::vector<std::string>& paths);
 
-// The paths queued for the calling window, taken off the queue: a second call answers [] until
-// more arrive.
-json::Json take_launches(AppState& state, const std::string& window);
+// The new_window command, run from a task: answers null once the window is open, or rejects
+// with the shell's error text.
+void new_window(Application& app, shell::Shell& shell, std::vector<std::string> files,
+                const shell::Responder& responder);
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "app/running_application.h"
+#include "shell/testing/fake_shell.h"
 #include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 TEST(AppInfo, TellsPlatformVersionAndWhetherTheWordProcessorCanStart) {
@@ -20,5 +25,27 @@ TEST(AppInfo, TellsPlatformVersionAndWhetherTheWordProcessorCanStart) {
   EXPECT_EQ(app_info()["writer"], false);
 }
 
+TEST(NewWindow, AnswersNullOrTheShellsError) {
+  test_support::TempDir folder;
+  app::AppState state(folder.path());
+  app::RunningApplication app(state);
+  shell::testing::FakeShell shell;
+  std::vector<std::pair<bool, shell::Json>> answers;
+  shell::Responder responder(
+      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
+  new_window(app, shell, {"/a"}, responder);
+  shell.fail_next_build("pas de fenêtre");
+  shell::Responder second(
+      [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
+  new_window(app, shell, {}, second);
+
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(answers[0].first);
+  EXPECT_TRUE(answers[0].second.is_null());
+  EXPECT_FALSE(answers[1].first);
+  EXPECT_EQ(answers[1].second, "pas de fenêtre");
+  EXPECT_EQ(state.take_launches("main"), std::vector<std::string>{"/a"});
+}
+
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -6,7 +6,7 @@
 #include "json/args.h"
 #include "textio/records.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 // The value of one key, or monostate for an optional key not given or a key that failed.
@@ -97,4 +97,4 @@ std::optional<CommandArgs> decode_args(std::string_view command, std::span<const
   return CommandArgs(keys, std::move(values));
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

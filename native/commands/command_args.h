@@ -9,7 +9,7 @@
 
 #include "json/json.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 
 // How one argument key of a command is decoded.
 enum class ArgType {
@@ -54,4 +54,4 @@ class CommandArgs {
 std::optional<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
                                        json::Json& object, std::string* error);
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -8,19 +8,18 @@
 #include <variant>
 #include <vector>
 
-#include "app/windows.h"
 #include "commands/app_commands.h"
 #include "commands/command_args.h"
+#include "commands/document_commands.h"
 #include "commands/office.h"
 #include "kelucorrect/app_launch.h"
 #include "kelucorrect/check.h"
 #include "kelucorrect/status.h"
 #include "store/prefs.h"
-#include "store/recent.h"
 #include "textio/jobs.h"
 #include "textio/records.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 using json::Json;
@@ -143,32 +142,32 @@ const std::vector<Command>& command_table() {
        [](Call& call) { return answer(stat_files(call.args.texts("paths"))); }},
       {"prefs_load",
        {},
-       [](Call& call) { return answer(prefs_load(call.services.state.data_dir())); }},
+       [](Call& call) { return answer(store::load_prefs(call.services.app.data_dir())); }},
       {"prefs_save",
        {{"prefs", ArgType::Any}},
        [](Call& call) {
-         return null_or_rejection(prefs_save(
-             call.shell, call.window, call.services.state.data_dir(), call.args.value("prefs")));
+         return null_or_rejection(prefs_save(call.shell, call.window, call.services.app.data_dir(),
+                                             call.args.value("prefs")));
        }},
       {"recent_files",
        {{"add", ArgType::Text, true},
         {"remove", ArgType::Text, true},
         {"clear", ArgType::Flag, true}},
        [](Call& call) {
-         RecentChange change{call.args.maybe_text("add"), call.args.maybe_text("remove"),
-                             call.args.flag_or_false("clear")};
-         return answer(recent_files(call.shell, call.services.state.data_dir(), change));
+         store::RecentChange change{call.args.maybe_text("add"), call.args.maybe_text("remove"),
+                                    call.args.flag_or_false("clear")};
+         return answer(recent_files(call.shell, call.services.app.data_dir(), change));
        }},
       {"take_launches",
        {},
-       [](Call& call) { return answer(take_launches(call.services.state, call.window)); }},
+       [](Call& call) { return answer(call.services.app.take_launches(call.window)); }},
       {"new_window",
        {{"files", ArgType::Texts}},
        Task{[](Call& call) -> Job {
               // The opener waits for the shell to build the window on the main thread.
-              return [&shell = call.shell, &state = call.services.state,
+              return [&shell = call.shell, &app = call.services.app,
                       files = call.args.texts("files")](const shell::Responder& responder) mutable {
-                new_window(shell, state, std::move(files), responder);
+                new_window(app, shell, std::move(files), responder);
               };
             },
             plain_job_failed}},
@@ -268,23 +267,23 @@ void invoke_handler(Services& services, shell::Shell& shell, shell::CommandReque
   }
 }
 
-CommandHandler command_handler(AppState& state, shell::Shell& shell) {
+CommandHandler command_handler(Application& app, shell::Shell& shell) {
   // Kept by the handler, which the shell keeps until the process ends. Tasks may block for
   // long (a checker up to its time limit, a slow network file): the pool grows for them, so a
   // save never waits for a free thread behind them.
   constexpr std::size_t task_threads = 64;
   struct Owned {
-    Owned(AppState& state, shell::Shell& shell)
+    Owned(Application& app, shell::Shell& shell)
         : runtime(task_threads,
                   [&shell](std::function<void()> task) { shell.post(std::move(task)); }),
-          services{state, runtime} {}
+          services{app, runtime} {}
     runtime::Runtime runtime;
     Services services;
   };
-  auto owned = std::make_shared<Owned>(state, shell);
+  auto owned = std::make_shared<Owned>(app, shell);
   return [owned](shell::Shell& shell, shell::CommandRequest request, shell::Responder responder) {
     invoke_handler(owned->services, shell, std::move(request), std::move(responder));
   };
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

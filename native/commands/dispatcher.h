@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "app/state.h"
+#include "commands/application.h"
 #include "runtime/runtime.h"
 #include "shell/shell.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 
 // What commands reach besides the page's arguments and the calling window.
 struct Services {
-  AppState& state;
+  Application& app;
   runtime::Runtime& runtime;
 };
 
@@ -24,6 +24,7 @@ using CommandHandler = std::function<void(shell::Shell&, shell::CommandRequest, 
 
 // The shell's `command` handler: invoke_handler with a runtime of its own, whose completions
 // the shell runs on its main thread.
-CommandHandler command_handler(AppState& state, shell::Shell& shell);
+// The application must outlive the handler.
+CommandHandler command_handler(Application& app, shell::Shell& shell);
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

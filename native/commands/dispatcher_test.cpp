@@ -12,16 +12,18 @@
 #include <mutex>
 #include <thread>
 
+#include "app/running_application.h"
 #include "app/windows.h"
 #include "shell/testing/fake_shell.h"
 #include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 namespace fs = std::filesystem;
 using json::Json;
-using test_support::FakeShell;
+using shell::testing::FakeShell;
 
 // The command table as the page relies on it: names, and keys in decoding order.
 enum class Kind { String, Boolean, Strings, LineEnding, Any };
@@ -100,8 +102,9 @@ class Dispatcher : public ::testing::Test {
       : appdata_("APPDATA", folder_.path().string()),
         office_("KELU_OFFICE_EXE", ""),
         state_(folder_.path() / "ca.tarvine.text"),
-        handler_(command_handler(state_, shell_)) {
-    for (int i = 0; i < 3; ++i) open_main_window(shell_, state_, {});  // main, w1, w2
+        app_(state_),
+        handler_(command_handler(app_, shell_)) {
+    for (int i = 0; i < 3; ++i) app::open_main_window(shell_, state_, {});  // main, w1, w2
     std::ofstream(fixture(), std::ios::binary) << "un\r\ndeux";
   }
 
@@ -160,7 +163,8 @@ class Dispatcher : public ::testing::Test {
   test_support::TempDir folder_;
   test_support::ScopedEnv appdata_;
   test_support::ScopedEnv office_;
-  AppState state_;
+  app::AppState state_;
+  app::RunningApplication app_;
   FakeShell shell_;
   CommandHandler handler_;
 };
@@ -400,9 +404,10 @@ class DarkDesktop : public FakeShell {
 
 TEST(DispatcherTheme, AnswersWhatTheDesktopTells) {
   test_support::TempDir folder;
-  AppState state(folder.path());
+  app::AppState state(folder.path());
+  app::RunningApplication app(state);
   DarkDesktop shell;
-  CommandHandler handler = command_handler(state, shell);
+  CommandHandler handler = command_handler(app, shell);
   std::promise<Json> answered;
   handler(
       shell, {"main", "system_theme", Json::object()},
@@ -411,4 +416,4 @@ TEST(DispatcherTheme, AnswersWhatTheDesktopTells) {
 }
 
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -10,7 +10,7 @@
 #include "process/process.h"
 #include "textio/io_error.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 // Anything but a folder after following links; whether it can be started is for the start to
@@ -78,4 +78,4 @@ std::optional<std::string> open_in_writer(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace kelu::app {
+namespace kelu::commands {
 
 // The office suite's executable: KELU_OFFICE_EXE alone when it is set (even empty), else the
 // first file (anything but a folder) named "KeluOffice.exe", then "keluoffice.exe", in the
@@ -15,4 +15,4 @@ std::optional<std::string> find_office_exe();
 // French rejection text.
 std::optional<std::string> open_in_writer(const std::string& path);
 
-}  // namespace kelu::app
+}  // namespace kelu::commands

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,4 +134,4 @@ TEST_F(OfficeTest, OwnFolderComesBeforePath) {
 }
 
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::commands

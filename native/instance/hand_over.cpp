@@ -9,7 +9,7 @@
 #include "instance/loopback.h"
 #include "instance/single_instance.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 
 bool hand_over(const std::filesystem::path& data_dir, const Launch& launch) {
   std::optional<Endpoint> endpoint = read_instance_file(data_dir);
@@ -24,4 +24,4 @@ bool hand_over(const std::filesystem::path& data_dir, const Launch& launch) {
   return answer && encoding::trim_white_space(*answer) == "ok";
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -5,7 +5,7 @@
 
 #include "instance/launch.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 
 inline constexpr std::chrono::milliseconds connect_time_limit{400};
 inline constexpr std::chrono::milliseconds answer_time_limit{3000};
@@ -14,4 +14,4 @@ inline constexpr std::chrono::milliseconds answer_time_limit{3000};
 // answered "ok"; every failure is silent and means this launch must run on its own.
 bool hand_over(const std::filesystem::path& data_dir, const Launch& launch);
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -11,10 +11,9 @@
 #include "instance/instance_file.h"
 #include "instance/line_reader.h"
 #include "instance/single_instance.h"
-#include "shell/testing/fake_shell.h"
-#include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 class HandOver : public ::testing::Test {
@@ -121,19 +120,5 @@ TEST_F(HandOver, GivesUpConnectingAfterItsLimit) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
-TEST_F(HandOver, ReachesARealListener) {
-  test_support::FakeShell shell;
-  AppState state(folder_.path());
-  shell::WindowSettings main;
-  main.label = "main";
-  ASSERT_TRUE(shell.build_window(main).ok());
-  state.set_last_focused("main");
-  write_endpoint(port_);
-  std::thread server([&] { serve_connection(accept_connection(listener_), token_, shell, state); });
-  EXPECT_TRUE(hand_over(folder_.path(), {{"/x"}, false}));
-  server.join();
-  EXPECT_EQ(state.take_launches("main"), std::vector<std::string>{"/x"});
-}
-
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::instance

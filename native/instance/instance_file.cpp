@@ -6,7 +6,7 @@
 #include "store/whole_file.h"
 #include "textio/atomic.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 using json::Json;
@@ -59,7 +59,7 @@ std::optional<Endpoint> read_endpoint(std::string_view text) {
 }
 
 std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir) {
-  std::optional<std::string> content = read_whole_file(instance_file_path(data_dir));
+  std::optional<std::string> content = store::read_whole_file(instance_file_path(data_dir));
   if (!content) return std::nullopt;
   return read_endpoint(*content);
 }
@@ -74,4 +74,11 @@ std::optional<std::string> write_instance_file(const std::filesystem::path& data
   return (shown.empty() ? path : shown).string() + " : " + failed->text;
 }
 
-}  // namespace kelu::app
+void forget_instance_file(const std::filesystem::path& data_dir, std::uint16_t port) {
+  std::optional<Endpoint> written = read_instance_file(data_dir);
+  if (!written || written->port != port) return;
+  std::error_code ignored;
+  std::filesystem::remove(instance_file_path(data_dir), ignored);
+}
+
+}  // namespace kelu::instance

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelu::app {
+namespace kelu::instance {
 
 // Where the running instance listens for later launches, as "instance.json" holds it.
 struct Endpoint {
@@ -36,4 +36,8 @@ std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir
 std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
                                                const Endpoint& endpoint);
 
-}  // namespace kelu::app
+// Deletes "instance.json" when it still names port. A later instance that could not reach the
+// one listening there has written its own endpoint: that one is left.
+void forget_instance_file(const std::filesystem::path& data_dir, std::uint16_t port);
+
+}  // namespace kelu::instance

@@ -2,7 +2,7 @@
 
 #include "json/json.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 using json::Json;
@@ -55,4 +55,4 @@ std::optional<Launch> read_launch(std::string_view text) {
   return launch;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

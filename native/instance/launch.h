@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kelu::app {
+namespace kelu::instance {
 
 // What a launch asks of the running instance: the paths to open, in command-line order, and
 // whether it wants a window of its own.
@@ -24,4 +24,4 @@ std::string launch_line(const Launch& launch);
 // space may follow the value.
 std::optional<Launch> read_launch(std::string_view text);
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -7,7 +7,7 @@
 
 #include "encoding/unicode.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 
 bool LineReader::fill(Clock::time_point deadline, bool* closed) {
   for (;;) {
@@ -47,4 +47,4 @@ std::optional<std::string> LineReader::read_line(Clock::time_point deadline) {
   }
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

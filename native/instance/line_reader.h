@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kelu::app {
+namespace kelu::instance {
 
 // Reads the lines of one connection, each waited for until a deadline and bounded in length,
 // so a silent or endless peer costs at most the wait.
@@ -30,4 +30,4 @@ class LineReader {
   std::string buffer_;  // bytes received beyond the lines already answered
 };
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

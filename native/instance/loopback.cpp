@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 sockaddr_in loopback_address(std::uint16_t port) {
@@ -109,4 +109,4 @@ bool send_all(const Socket& socket, std::string_view bytes) {
   return true;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelu::app {
+namespace kelu::instance {
 
 // A TCP socket on the loopback address, closed when dropped.
 class Socket {
@@ -41,4 +41,4 @@ std::optional<Socket> connect_loopback(std::uint16_t port, std::chrono::millisec
 // Writes every byte, blocking as long as the peer lets it; never raises SIGPIPE.
 bool send_all(const Socket& socket, std::string_view bytes);
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

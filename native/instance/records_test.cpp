@@ -6,7 +6,7 @@
 #include "instance/instance_file.h"
 #include "instance/launch.h"
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 TEST(LaunchRecord, WrittenCompactWithKeysInOrder) {
@@ -81,4 +81,4 @@ TEST(EndpointRecord, Reading) {
 }
 
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -1,66 +1,21 @@
 #include "instance/single_instance.h"
 
-#include <algorithm>
-#include <future>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "app/notice.h"
-#include "app/windows.h"
 #include "encoding/unicode.h"
+#include "instance/instance_file.h"
 #include "instance/line_reader.h"
 #include "instance/token.h"
+#include "store/private_folder.h"
 
-namespace kelu::app {
-namespace {
+namespace kelu::instance {
 
-// Posts the opening of a new window to the main thread and waits for its outcome, so the
-// client hears "ok" only for a launch that really got its window.
-bool open_on_main_thread(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
-  auto outcome = std::make_shared<std::promise<bool>>();
-  std::future<bool> opened = outcome->get_future();
-  bool posted = shell.post([&shell, &state, files = std::move(files), outcome]() mutable {
-    outcome->set_value(open_window_later(shell, state, std::move(files)).ok());
-  });
-  if (!posted) return false;
-  try {
-    return opened.get();
-  } catch (const std::future_error&) {
-    return false;  // the loop dropped the task without running it
-  }
-}
-
-}  // namespace
-
-std::optional<std::string> choose_target(const std::string& last_focused,
-                                         const std::vector<std::string>& open_windows) {
-  if (std::find(open_windows.begin(), open_windows.end(), last_focused) != open_windows.end())
-    return last_focused;
-  if (!open_windows.empty()) return open_windows.front();
-  return std::nullopt;
-}
-
-bool deliver_launch(shell::Shell& shell, AppState& state, Launch launch) {
-  std::optional<std::string> target = choose_target(state.last_focused(), shell.windows());
-  if (!target || launch.new_window || launch.files.empty())
-    return open_on_main_thread(shell, state, std::move(launch.files));
-  state.append_launches(*target, launch.files);
-  // A window that closed after it was chosen would never take its queue: the paths, with any
-  // it had not taken yet, get a window of their own.
-  if (!shell.emit(*target, "launch", nullptr).ok())
-    return open_on_main_thread(shell, state, state.take_launches(*target));
-  // The window may still close before these requests; their failures change nothing.
-  shell.restore(*target);
-  shell.show(*target);
-  shell.focus(*target);
-  return true;
-}
-
-void serve_connection(Socket connection, const std::string& token, shell::Shell& shell,
-                      AppState& state) {
+void serve_connection(Socket connection, const std::string& token, const LaunchTaker& take) {
   // One deadline for both lines: a client that trickles bytes is dropped as surely as a silent
   // one.
   auto deadline = LineReader::Clock::now() + connection_time_limit;
@@ -71,10 +26,10 @@ void serve_connection(Socket connection, const std::string& token, shell::Shell&
   if (!record) return;
   std::optional<Launch> launch = read_launch(encoding::trim_white_space(*record));
   if (!launch) return;
-  if (deliver_launch(shell, state, std::move(*launch))) send_all(connection, "ok\n");
+  if (take(std::move(*launch))) send_all(connection, "ok\n");
 }
 
-void instance_listener(Socket listener, std::string token, shell::Shell& shell, AppState& state) {
+void instance_listener(Socket listener, std::string token, LaunchTaker take) {
   // Lives as long as this function, which never returns: the connection threads may use it.
   std::counting_semaphore<concurrent_connections> free_slots(concurrent_connections);
   for (;;) {
@@ -87,23 +42,38 @@ void instance_listener(Socket listener, std::string token, shell::Shell& shell, 
       continue;
     }
     try {
-      std::thread([connection, &token, &shell, &state, &free_slots] {
-        serve_connection(std::move(*connection), token, shell, state);
+      std::thread([connection, &token, &take, &free_slots] {
+        serve_connection(std::move(*connection), token, take);
         free_slots.release();
       }).detach();
     } catch (const std::system_error&) {
       // No thread to be had: this one is served here, the others wait.
-      serve_connection(std::move(*connection), token, shell, state);
+      serve_connection(std::move(*connection), token, take);
       free_slots.release();
     }
   }
 }
 
-shell::Result open_window_later(shell::Shell& shell, AppState& state,
-                                std::vector<std::string> files) {
-  shell::Result opened = open_main_window(shell, state, std::move(files));
-  if (!opened.ok()) report_problem("nouvelle fenêtre impossible (" + opened.error + ")");
-  return opened;
+std::variant<std::uint16_t, std::string> start_instance_listener(
+    const std::filesystem::path& data_dir, LaunchTaker take) {
+  std::string error;
+  std::optional<Socket> listener = listen_loopback(&error);
+  if (!listener) return error;
+  std::optional<std::uint16_t> port = local_port(*listener, &error);
+  if (!port) return error;
+  std::optional<std::string> token = make_token(&error);
+  if (!token) return error;
+  if (auto failed = store::create_private_folder(data_dir)) return *failed;
+  if (auto failed = write_instance_file(data_dir, Endpoint{*port, *token})) return *failed;
+  try {
+    std::thread(instance_listener, std::move(*listener), std::move(*token), std::move(take))
+        .detach();
+  } catch (const std::system_error& refused) {
+    // The listener is closed with the unstarted thread: launches that read the file are
+    // refused at once and run on their own.
+    return std::string(refused.what());
+  }
+  return *port;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace kelu::app {
+namespace kelu::instance {
 
 std::optional<std::string> make_token(std::string* error) {
   unsigned char bytes[32];
@@ -39,4 +39,4 @@ bool same_token(std::string_view presented, std::string_view ours) {
   return difference == 0;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::instance

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelu::app {
+namespace kelu::instance {
 namespace {
 
 TEST(Token, SixtyFourLowerCaseHexDigitsNewEachTime) {
@@ -24,4 +24,4 @@ TEST(Token, ComparisonNeedsTheWholeTokenExactly) {
 }
 
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::instance

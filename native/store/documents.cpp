@@ -4,7 +4,7 @@
 #include "store/whole_file.h"
 #include "textio/atomic.h"
 
-namespace kelu::app {
+namespace kelu::store {
 
 std::optional<std::string> write_json_file(const std::filesystem::path& path,
                                            const json::Json& value) {
@@ -20,4 +20,4 @@ std::optional<std::string> write_json_file(const std::filesystem::path& path,
   return std::nullopt;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::store

@@ -6,7 +6,7 @@
 
 #include "json/json.h"
 
-namespace kelu::app {
+namespace kelu::store {
 
 // Writes one of the data folder's documents: the value in its pretty form (json::dump_pretty),
 // its folder created first (private, as the data folder is), the file replaced atomically so a
@@ -16,4 +16,4 @@ namespace kelu::app {
 std::optional<std::string> write_json_file(const std::filesystem::path& path,
                                            const json::Json& value);
 
-}  // namespace kelu::app
+}  // namespace kelu::store

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "testing/scoped_env.h"
 #include "testing/special_files.h"
+#include "testing/temp_dir.h"
 
-namespace kelu::app {
+namespace kelu::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,4 +67,4 @@ TEST(WriteJsonFile, ADocumentThatLinksToADeviceFifoOrSocketIsRefused) {
 }
 
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::store

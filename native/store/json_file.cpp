@@ -2,7 +2,7 @@
 
 #include "store/whole_file.h"
 
-namespace kelu::app {
+namespace kelu::store {
 
 std::optional<json::Json> read_json_file(const std::filesystem::path& path) {
   std::optional<std::string> content = read_whole_file(path);
@@ -10,4 +10,4 @@ std::optional<json::Json> read_json_file(const std::filesystem::path& path) {
   return json::parse(*content);
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::store

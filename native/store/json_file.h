@@ -5,10 +5,10 @@
 
 #include "json/json.h"
 
-namespace kelu::app {
+namespace kelu::store {
 
 // The one JSON value a file holds (white space around it allowed); nothing when the file
 // cannot be read or holds anything else.
 std::optional<json::Json> read_json_file(const std::filesystem::path& path);
 
-}  // namespace kelu::app
+}  // namespace kelu::store

@@ -5,18 +5,15 @@
 #include <string>
 
 #include "json/json.h"
-#include "shell/shell.h"
 
-namespace kelu::app {
+namespace kelu::store {
 
 // The preferences the page last saved, whatever JSON they are; {} when "preferences.json" is
 // missing or unreadable. The page validates them.
-json::Json prefs_load(const std::filesystem::path& data_dir);
+json::Json load_prefs(const std::filesystem::path& data_dir);
 
-// Stores the page's preferences as they are, then sends them as "prefs" to every other open
-// window so each can follow. Nothing on success, else the write's error text (nothing sent).
-std::optional<std::string> prefs_save(shell::Shell& shell, const std::string& caller,
-                                      const std::filesystem::path& data_dir,
+// Stores the page's preferences as they are. Nothing on success, else the write's error text.
+std::optional<std::string> save_prefs(const std::filesystem::path& data_dir,
                                       const json::Json& prefs);
 
-}  // namespace kelu::app
+}  // namespace kelu::store

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace kelu::app {
+namespace kelu::store {
 
 std::optional<std::string> create_private_folder(const std::filesystem::path& folder) {
   if (folder.empty()) return std::nullopt;
@@ -22,4 +22,4 @@ std::optional<std::string> create_private_folder(const std::filesystem::path& fo
   return std::nullopt;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::store

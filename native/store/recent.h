@@ -1,13 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/shell.h"
-
-namespace kelu::app {
+namespace kelu::store {
 
 inline constexpr std::size_t recent_limit = 15;
 
@@ -18,11 +17,17 @@ struct RecentChange {
   bool clear = false;
 };
 
-// Applies the change to "recent.json" (clear, then remove, then add in front, then keep the
-// first 15; paths compared byte for byte) and answers the new list, most recent first. When the
-// list changed it is written and sent as "recent" to every window, the caller's included; a
-// failed write still answers and sends the new list. Never fails.
-std::vector<std::string> recent_files(shell::Shell& shell, const std::filesystem::path& data_dir,
-                                      const RecentChange& change);
+// The list in "recent.json", most recent first; anything but an array of strings counts as an
+// empty one.
+std::vector<std::string> read_recent_files(const std::filesystem::path& data_dir);
 
-}  // namespace kelu::app
+// The list after the change: clear, then remove, then add in front, then keep the first
+// recent_limit; paths compared byte for byte.
+std::vector<std::string> apply_recent_change(std::vector<std::string> list,
+                                             const RecentChange& change);
+
+// Writes the list as "recent.json". Nothing on success, else the write's error text.
+std::optional<std::string> write_recent_files(const std::filesystem::path& data_dir,
+                                              const std::vector<std::string>& list);
+
+}  // namespace kelu::store

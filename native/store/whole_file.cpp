@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace kelu::app {
+namespace kelu::store {
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO without a writer returns at once; it is then refused.
@@ -35,4 +35,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return content;
 }
 
-}  // namespace kelu::app
+}  // namespace kelu::store

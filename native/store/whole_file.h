@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kelu::app {
+namespace kelu::store {
 
 // The data folder's documents are small; anything bigger is not one of ours.
 inline constexpr std::size_t max_document_size = 16 * 1024 * 1024;
@@ -15,4 +15,4 @@ inline constexpr std::size_t max_document_size = 16 * 1024 * 1024;
 // or cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
-}  // namespace kelu::app
+}  // namespace kelu::store

@@ -4,11 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "testing/temp_dir.h"
-
-namespace kelu::app::test_support {
-
-using kelu::test_support::TempDir;
+namespace kelu::test_support {
 
 // Sets or removes one environment variable for the life of the object, then puts it back.
 class ScopedEnv {
@@ -33,4 +29,4 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace kelu::app::test_support
+}  // namespace kelu::test_support

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-namespace kelu::app::test_support {
+namespace kelu::instance::testing {
 
 Socket connect_and_send(std::uint16_t port, std::string_view bytes) {
   std::optional<Socket> socket = connect_loopback(port, std::chrono::seconds(5));
@@ -33,4 +33,4 @@ std::string read_until_closed(const Socket& socket) {
   }
 }
 
-}  // namespace kelu::app::test_support
+}  // namespace kelu::instance::testing

@@ -6,7 +6,7 @@
 
 #include "instance/loopback.h"
 
-namespace kelu::app::test_support {
+namespace kelu::instance::testing {
 
 // Connects to 127.0.0.1:port (asserting success) and sends bytes as they are.
 Socket connect_and_send(std::uint16_t port, std::string_view bytes);
@@ -15,4 +15,4 @@ Socket connect_and_send(std::uint16_t port, std::string_view bytes);
 // appended, which no expectation accepts).
 std::string read_until_closed(const Socket& socket);
 
-}  // namespace kelu::app::test_support
+}  // namespace kelu::instance::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace kelu::app::test_support {
+namespace kelu::shell::testing {
 
 bool FakeShell::post(std::function<void()> task) {
   {
@@ -97,4 +97,4 @@ std::vector<std::string> FakeShell::requests() {
   return requests_;
 }
 
-}  // namespace kelu::app::test_support
+}  // namespace kelu::shell::testing

@@ -7,7 +7,7 @@
 
 #include "shell/shell.h"
 
-namespace kelu::app::test_support {
+namespace kelu::shell::testing {
 
 // A shell without a display: windows are labels in a list, and every request is recorded.
 // Posted tasks run at once on the posting thread, as the main thread would run them.
@@ -55,4 +55,4 @@ class FakeShell : public shell::Shell {
   bool close_on_next_emit_ = false;
 };
 
-}  // namespace kelu::app::test_support
+}  // namespace kelu::shell::testing

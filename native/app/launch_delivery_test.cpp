@@ -1,4 +1,4 @@
-#include "instance/single_instance.h"
+#include "app/launch_delivery.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -6,17 +6,23 @@
 #include <thread>
 
 #include "app/windows.h"
+#include "instance/hand_over.h"
+#include "instance/instance_file.h"
+#include "instance/single_instance.h"
 #include "instance/testing/raw_client.h"
 #include "instance/token.h"
 #include "shell/testing/fake_shell.h"
-#include "testing/scoped_env.h"
+#include "testing/temp_dir.h"
 
 namespace kelu::app {
 namespace {
 
-using test_support::connect_and_send;
-using test_support::FakeShell;
-using test_support::read_until_closed;
+using instance::accept_connection;
+using instance::line_limit;
+using instance::Socket;
+using instance::testing::connect_and_send;
+using instance::testing::read_until_closed;
+using shell::testing::FakeShell;
 using Labels = std::vector<std::string>;
 
 TEST(TargetChoice, LastFocusedThenAnyOpenWindowThenNone) {
@@ -40,18 +46,21 @@ TEST(TargetChoice, LastFocusedThenAnyOpenWindowThenNone) {
 class Listener : public ::testing::Test {
  protected:
   Listener() : state_(folder_.path()) {
-    std::optional<Socket> listening = listen_loopback(nullptr);
+    std::optional<Socket> listening = instance::listen_loopback(nullptr);
     EXPECT_TRUE(listening.has_value());
     listener_ = std::move(*listening);
-    port_ = *local_port(listener_, nullptr);
-    token_ = *make_token(nullptr);
+    port_ = *instance::local_port(listener_, nullptr);
+    token_ = *instance::make_token(nullptr);
   }
 
   // Serves the next `count` connections on a thread of its own.
   std::thread serve(int count) {
     return std::thread([this, count] {
       for (int i = 0; i < count; ++i)
-        serve_connection(accept_connection(listener_), token_, shell_, state_);
+        instance::serve_connection(accept_connection(listener_), token_,
+                                   [this](instance::Launch launch) {
+                                     return deliver_launch(shell_, state_, std::move(launch));
+                                   });
     });
   }
 
@@ -186,7 +195,7 @@ TEST_F(Listener, ClientThatTricklesItsLinesIsDroppedAtTheDeadline) {
   std::thread trickle([&] {
     for (char c : line) {
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
-      if (!send_all(slow, std::string_view(&c, 1))) return;  // dropped
+      if (!instance::send_all(slow, std::string_view(&c, 1))) return;  // dropped
     }
   });
   EXPECT_EQ(read_until_closed(slow), "");
@@ -213,6 +222,15 @@ TEST_F(Listener, TwoClientsInARowAreBothAnswered) {
   EXPECT_EQ(read_until_closed(first), "ok\n");
   server.join();
   EXPECT_EQ(state_.take_launches("main"), (Labels{"1", "2"}));
+}
+
+TEST_F(Listener, AHandOverReachesIt) {
+  open_window();
+  ASSERT_FALSE(instance::write_instance_file(folder_.path(), {port_, token_}).has_value());
+  std::thread server = serve(1);
+  EXPECT_TRUE(instance::hand_over(folder_.path(), {{"/x"}, false}));
+  server.join();
+  EXPECT_EQ(state_.take_launches("main"), Labels{"/x"});
 }
 
 }  // namespace

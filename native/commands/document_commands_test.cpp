@@ -1,4 +1,4 @@
-#include "store/recent.h"
+#include "commands/document_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,17 @@
 #include <iterator>
 
 #include "shell/testing/fake_shell.h"
-#include "testing/scoped_env.h"
+#include "store/prefs.h"
+#include "store/whole_file.h"
+#include "testing/temp_dir.h"
 
-namespace kelu::app {
+namespace kelu::commands {
 namespace {
 
 namespace fs = std::filesystem;
 using List = std::vector<std::string>;
+using store::max_document_size;
+using store::RecentChange;
 
 List numbered(int count) {
   List paths;
@@ -66,24 +70,29 @@ const Case cases[] = {
     {"not JSON, clear", "[\"/a\"", {{}, {}, true}, {}, false},
 };
 
-class Recent : public ::testing::Test {
+// A data folder and three open windows: main, w1, w2.
+class ThreeWindows : public ::testing::Test {
  protected:
-  Recent() {
+  ThreeWindows() {
     for (const char* label : {"main", "w1", "w2"}) {
       shell::WindowSettings settings;
       settings.label = label;
       shell_.build_window(settings);
     }
   }
+
+  test_support::TempDir folder_;
+  shell::testing::FakeShell shell_;
+};
+
+class Recent : public ThreeWindows {
+ protected:
   fs::path file() const { return folder_.path() / "recent.json"; }
   std::optional<std::string> content() const {
     if (!fs::exists(file())) return std::nullopt;
     std::ifstream in(file(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  test_support::TempDir folder_;
-  test_support::FakeShell shell_;
 };
 
 TEST_F(Recent, StepsInOrder) {
@@ -131,5 +140,51 @@ TEST_F(Recent, AListTooBigToBeReadBackIsNotWrittenAndTheOldOneStays) {
   EXPECT_EQ(recent_files(shell_, folder_.path(), {}), List{first});
 }
 
+class Prefs : public ThreeWindows {
+ protected:
+  fs::path file() const { return folder_.path() / "preferences.json"; }
+  void store(const std::string& content) { std::ofstream(file(), std::ios::binary) << content; }
+};
+
+TEST_F(Prefs, SaveWritesSortedAndTellsEveryOtherWindow) {
+  json::Json prefs = *json::parse(R"({"zoom":1,"theme":"dark","font":"é"})");
+  EXPECT_EQ(prefs_save(shell_, "w1", folder_.path(), prefs), std::nullopt);
+  std::ifstream in(file(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "{\n  \"font\": \"é\",\n  \"theme\": \"dark\",\n  \"zoom\": 1\n}");
+  auto sent = shell_.emitted();
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& event : sent) {
+    EXPECT_NE(event.label, "w1");
+    EXPECT_EQ(event.event, "prefs");
+    EXPECT_EQ(json::dump_compact(event.payload), json::dump_compact(prefs));  // key order kept
+  }
+  EXPECT_EQ(sent[0].label + sent[1].label, "mainw2");
+}
+
+TEST_F(Prefs, FailedSaveKeepsTheFileAndTellsNoOne) {
+  store("{\"theme\":\"dark\"}");
+  fs::path blocked = folder_.path() / "blocked";
+  fs::create_directories(blocked / "preferences.json");
+  auto failed = prefs_save(shell_, "main", blocked, json::Json::object());
+  EXPECT_EQ(failed, (blocked / "preferences.json").string() + " : c'est un dossier");
+  EXPECT_TRUE(shell_.emitted().empty());
+  EXPECT_EQ(store::load_prefs(folder_.path()), *json::parse(R"({"theme":"dark"})"));
+}
+
+TEST_F(Prefs, ASaveTooBigToBeReadBackIsRefusedAndTheOldOneStays) {
+  store("{\"theme\":\"dark\"}");
+  // The pretty form of a string is the string in quotes: this one is one byte over the limit.
+  json::Json too_big = std::string(max_document_size - 1, 'a');
+  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), too_big),
+            file().string() + " : document trop volumineux (plus de 16 Mo)");
+  EXPECT_TRUE(shell_.emitted().empty());
+  EXPECT_EQ(store::load_prefs(folder_.path()), *json::parse(R"({"theme":"dark"})"));
+
+  json::Json at_limit = std::string(max_document_size - 2, 'a');
+  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), at_limit), std::nullopt);
+  EXPECT_EQ(store::load_prefs(folder_.path()), at_limit);
+}
+
 }  // namespace
-}  // namespace kelu::app
+}  // namespace kelu::commands
