@@ -1,6 +1,5 @@
 #include "store/prefs.h"
 
-#include "store/documents.h"
 #include "store/json_file.h"
 
 namespace kelu::store {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "store/documents.h"
 #include "store/json_file.h"
 
 namespace kelu::store {

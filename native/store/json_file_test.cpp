@@ -1,4 +1,4 @@
-#include "store/documents.h"
+#include "store/json_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
