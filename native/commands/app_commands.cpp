@@ -1,8 +1,9 @@
 #include "commands/app_commands.h"
 
+#include <utility>
+
 #include "commands/office.h"
 #include "config/app_config.h"
-#include "textio/stat.h"
 
 namespace kelu::commands {
 
@@ -26,19 +27,9 @@ std::optional<std::string> print_page(shell::Shell& shell, const std::string& wi
   return taken.error;
 }
 
-json::Json stat_files(const std::vector<std::string>& paths) {
-  json::Json stats = json::Json::array();
-  for (const std::string& path : paths) stats.push_back(textio::to_json(textio::stat_path(path)));
-  return stats;
-}
-
-void new_window(Application& app, shell::Shell& shell, std::vector<std::string> files,
-                const shell::Responder& responder) {
+Reply new_window(Application& app, shell::Shell& shell, std::vector<std::string> files) {
   shell::Result opened = app.open_window(shell, std::move(files));
-  if (opened.ok())
-    responder.resolve(nullptr);
-  else
-    responder.reject(opened.error);
+  return opened.ok() ? answer(nullptr) : rejection(opened.error);
 }
 
 }  // namespace kelu::commands

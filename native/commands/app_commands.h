@@ -1,10 +1,13 @@
 #pragma once
 
+// The application and system commands: app_info, system_theme, print_page, new_window.
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/application.h"
+#include "commands/reply.h"
 #include "json/json.h"
 #include "shell/shell.h"
 
@@ -22,13 +25,8 @@ json::Json system_theme(shell::Shell& shell);
 // Nothing, or the shell's error text.
 std::optional<std::string> print_page(shell::Shell& shell, const std::string& window);
 
-// One FileStat per path, in order; an unreadable path gives exists false and never fails the
-// others.
-json::Json stat_files(const std::vector<std::string>& paths);
-
-// The new_window command, run from a task: answers null once the window is open, or rejects
-// with the shell's error text.
-void new_window(Application& app, shell::Shell& shell, std::vector<std::string> files,
-                const shell::Responder& responder);
+// new_window's job, run from a task: null once the window is open, or the shell's error text as
+// the rejection.
+Reply new_window(Application& app, shell::Shell& shell, std::vector<std::string> files);
 
 }  // namespace kelu::commands

@@ -33,11 +33,11 @@ TEST(NewWindow, AnswersNullOrTheShellsError) {
   std::vector<std::pair<bool, shell::Json>> answers;
   shell::Responder responder(
       [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
-  new_window(app, shell, {"/a"}, responder);
+  deliver(responder, new_window(app, shell, {"/a"}));
   shell.fail_next_build("pas de fenêtre");
   shell::Responder second(
       [&](bool accepted, std::string text) { answers.emplace_back(accepted, *json::parse(text)); });
-  new_window(app, shell, {}, second);
+  deliver(second, new_window(app, shell, {}));
 
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_TRUE(answers[0].first);

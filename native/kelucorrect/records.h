@@ -15,7 +15,7 @@ struct CheckerStatus {
   std::optional<std::string> version;
   bool has_app = false;
   std::optional<std::string> cli_path;  // the command-line tool that a check runs
-  std::optional<std::string> app_path;  // the desktop application that kelucorrect_open starts
+  std::optional<std::string> app_path;  // the desktop application that open_checker_app starts
 };
 
 // One finding of the checker, placed in UTF-16 code units of the text exactly as the page sent

@@ -208,7 +208,7 @@ TEST_F(StatusFromConfiguration, AFifoOrAnOversizedFileIsNotRead) {
 
 TEST_F(StatusFromConfiguration, ReadsTheFileAfreshOnEveryCall) {
   config_.write(R"({"kelucorrect_version":"1"})");
-  EXPECT_EQ(kelucorrect_status(),
+  EXPECT_EQ(write_checker_status(read_checker_status(checker_config_path())),
             R"({"installed":true,"enabled":false,"version":"1","hasApp":false})");
   config_.write(expand(R"({"kelucorrect_version":"2","cli":"$CLI","app":"$DIR",)"
                        R"("products":{"kelutext":{"enabled":true}}})"));
@@ -218,7 +218,7 @@ TEST_F(StatusFromConfiguration, ReadsTheFileAfreshOnEveryCall) {
   EXPECT_EQ(status.cli_path, expand("$CLI"));
   EXPECT_EQ(status.app_path, expand("$DIR"));
   std::filesystem::remove(config_.path());
-  EXPECT_EQ(kelucorrect_status(), kAbsent);
+  EXPECT_EQ(write_checker_status(read_checker_status(checker_config_path())), kAbsent);
 }
 
 }  // namespace

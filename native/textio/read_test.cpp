@@ -232,9 +232,6 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
       "huge", "« " + huge + " » est trop volumineux (1024 Mo) pour KeluText.", 1073741825, {}, {}};
   EXPECT_EQ(read_error(huge), huge_error);
   EXPECT_EQ(read_error(huge, {}, true), huge_error);
-  EXPECT_EQ(json::dump_compact(to_json(huge_error)),
-            R"({"code":"huge","message":"« )" + huge +
-                R"( » est trop volumineux (1024 Mo) pour KeluText.","size":1073741825})");
 }
 
 TEST(ReadTextFile, OnlyRegularFilesAreRead) {

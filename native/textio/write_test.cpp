@@ -123,9 +123,6 @@ TEST(WriteTextFile, UnmappableCharacterWithItsLineUnderEveryLineEnd) {
   }
   EXPECT_EQ(write_error(path, "☃", "Latin1").message,
             "Le caractère « ☃ » (ligne 1) n'existe pas dans l'encodage Latin1.");
-  EXPECT_EQ(json::dump_compact(to_json(write_error(path, "☃", "latin1"))),
-            R"({"code":"unmappable","message":"Le caractère « ☃ » (ligne 1) n'existe pas )"
-            R"(dans l'encodage latin1.","ch":"☃","line":1})");
   EXPECT_EQ(read_file(path), "old");
 }
 

@@ -1,9 +1,14 @@
-#include "textio/records.h"
+#include "commands/file_json.h"
 
 #include <gtest/gtest.h>
 
-namespace kelu::textio {
+namespace kelu::commands {
 namespace {
+
+using textio::AppError;
+using textio::Eol;
+using textio::FileStat;
+using textio::ReadResult;
 
 std::string dump(const json::Json& value) {
   return json::dump_compact(value);
@@ -29,10 +34,23 @@ TEST(RecordsJson, AppErrorWritesOnlyTheFieldsItHas) {
     AppError error;
     const char* json;
   } cases[] = {
-      {{"folder", "« a » est un dossier.", {}, {}, {}},
+      {{.code = "folder", .message = "« a » est un dossier."},
        R"({"code":"folder","message":"« a » est un dossier."})"},
-      {{"huge", "m", 1073741825, {}, {}}, R"({"code":"huge","message":"m","size":1073741825})"},
-      {{"unmappable", "m", {}, "😀", 3}, R"({"code":"unmappable","message":"m","ch":"😀","line":3})"},
+      {{.code = "huge", .message = "m", .size = 1073741825},
+       R"({"code":"huge","message":"m","size":1073741825})"},
+      {{.code = "huge",
+        .message = "« /a » est trop volumineux (1024 Mo) pour KeluText.",
+        .size = 1073741825},
+       R"({"code":"huge","message":"« /a » est trop volumineux (1024 Mo) pour KeluText.",)"
+       R"("size":1073741825})"},
+      {{.code = "unmappable", .message = "m", .ch = "😀", .line = 3},
+       R"({"code":"unmappable","message":"m","ch":"😀","line":3})"},
+      {{.code = "unmappable",
+        .message = "Le caractère « ☃ » (ligne 1) n'existe pas dans l'encodage latin1.",
+        .ch = "☃",
+        .line = 1},
+       R"({"code":"unmappable","message":"Le caractère « ☃ » (ligne 1) n'existe pas )"
+       R"(dans l'encodage latin1.","ch":"☃","line":1})"},
   };
   for (const auto& c : cases) EXPECT_EQ(dump(to_json(c.error)), c.json);
 }
@@ -50,4 +68,4 @@ TEST(RecordsJson, EolReadsOnlyTheThreeExactNames) {
 }
 
 }  // namespace
-}  // namespace kelu::textio
+}  // namespace kelu::commands

@@ -1,29 +1,50 @@
-#include "kelucorrect/check.h"
+#include "commands/checker_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 
+#include "app/running_application.h"
+#include "commands/dispatcher.h"
+#include "kelucorrect/run.h"
 #include "kelucorrect/testing/test_support.h"
 #include "runtime/runtime.h"
+#include "shell/testing/fake_shell.h"
+#include "testing/main_loop.h"
 
-namespace kelu::kelucorrect {
+namespace kelu::commands {
 namespace {
 
-using testing::CheckerConfig;
-using testing::install_fake_checker;
+using kelucorrect::kMaxCheckedChars;
+using kelucorrect::testing::CheckerConfig;
+using kelucorrect::testing::install_fake_checker;
 
 constexpr const char* kNotEnabled = "KeluCorrect n'est pas activé pour KeluText";
 
+// What the page receives: the remarks' JSON text, or the rejection's plain text.
+struct CommandReply {
+  bool accepted = false;
+  std::string text;
+};
+
 class CheckCommand : public ::testing::Test {
  protected:
+  // Sends the command through the dispatcher; done gets its one reply.
+  void kelucorrect_check(const json::Json& args, std::function<void(CommandReply)> done) {
+    invoke_handler(services_, shell_, {"main", "kelucorrect_check", args},
+                   shell::Responder([done = std::move(done)](bool accepted, std::string text) {
+                     done({accepted, accepted ? text : json::parse(text)->get<std::string>()});
+                   }));
+  }
+
   // Runs the command and returns its one reply, delivered through the main loop.
   CommandReply check(const json::Json& args) {
     std::optional<CommandReply> reply;
     std::thread::id delivered_on;
-    kelucorrect_check(runtime_, args, [&](CommandReply r) {
+    kelucorrect_check(args, [&](CommandReply r) {
       reply = std::move(r);
       delivered_on = std::this_thread::get_id();
     });
@@ -39,8 +60,12 @@ class CheckCommand : public ::testing::Test {
   }
 
   CheckerConfig config_;
-  testing::MainLoop loop_;
+  test_support::MainLoop loop_;
   runtime::Runtime runtime_{2, loop_.poster()};
+  app::AppState state_{config_.dir().path()};
+  app::RunningApplication app_{state_};
+  Services services_{app_, runtime_};
+  shell::testing::FakeShell shell_;
 };
 
 TEST_F(CheckCommand, RejectsArgumentsItCannotDecode) {
@@ -120,7 +145,7 @@ TEST_F(CheckCommand, EmptyAndOversizedTexts) {
 
 TEST_F(CheckCommand, PassesTheRunsMessageOnUnchanged) {
   std::string text_file = config_.dir().file("notes.txt");
-  testing::write_file(text_file, "pas un programme");
+  kelucorrect::testing::write_file(text_file, "pas un programme");
   config_.enable(text_file);
   CommandReply reply = check_text("abc");
   EXPECT_FALSE(reply.accepted);
@@ -130,9 +155,9 @@ TEST_F(CheckCommand, PassesTheRunsMessageOnUnchanged) {
 TEST_F(CheckCommand, TwoCallsAtOnceEachGetTheirOwnAnswer) {
   config_.enable(install_fake_checker(config_.dir(), "kc", "markers"));
   std::vector<CommandReply> replies;
-  kelucorrect_check(runtime_, json::Json{{"text", "FAUTE"}, {"international", false}},
+  kelucorrect_check(json::Json{{"text", "FAUTE"}, {"international", false}},
                     [&](CommandReply r) { replies.push_back(std::move(r)); });
-  kelucorrect_check(runtime_, json::Json{{"text", "ab FAUTE"}, {"international", false}},
+  kelucorrect_check(json::Json{{"text", "ab FAUTE"}, {"international", false}},
                     [&](CommandReply r) { replies.push_back(std::move(r)); });
   ASSERT_TRUE(loop_.run_one());
   ASSERT_TRUE(loop_.run_one());
@@ -147,4 +172,4 @@ TEST_F(CheckCommand, TwoCallsAtOnceEachGetTheirOwnAnswer) {
 }
 
 }  // namespace
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::commands

@@ -1,17 +1,28 @@
-#include "textio/jobs.h"
+#include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/main_loop.h"
-#include "textio/test_files.h"
+#include <functional>
+#include <utility>
+#include <vector>
 
-namespace kelu::textio {
+#include "commands/task.h"
+#include "testing/main_loop.h"
+#include "testing/temp_dir.h"
+
+namespace kelu::commands {
 namespace {
 
 using test_support::MainLoop;
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+using textio::Eol;
+
+// Runs a file command's job on the pool as its task does; done gets the reply on the main loop.
+void run(runtime::Runtime& runtime, Job job, const std::function<void(Reply)>& done) {
+  run_task(runtime, std::move(job), file_job_failed, done);
+}
 
 TEST(FileJobs, AnswersAndRejectionsAsJsonTextWithTheReadTextApart) {
   MainLoop loop;
@@ -19,16 +30,36 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonTextWithTheReadTextApart) {
   TempDir dir;
   std::string path = dir.file("a.txt");
   write_file(path, "un\r\ndeux");
-  std::vector<FileCommandAnswer> answers;
-  auto collect = [&](FileCommandAnswer answer) { answers.push_back(std::move(answer)); };
+  std::vector<Reply> answers;
+  auto collect = [&](Reply answer) { answers.push_back(std::move(answer)); };
 
-  read_text_job(runtime, {path, std::nullopt, false}, collect);
+  run(
+      runtime,
+      [&] {
+        return read_text_job({path, std::nullopt, false});
+      },
+      collect);
   ASSERT_TRUE(loop.run_one());
-  read_text_job(runtime, {dir.file("none"), "utf-8", false}, collect);
+  run(
+      runtime,
+      [&] {
+        return read_text_job({dir.file("none"), "utf-8", false});
+      },
+      collect);
   ASSERT_TRUE(loop.run_one());
-  write_text_job(runtime, {path, "trois\n", "windows-1252", true, Eol::crlf}, collect);
+  run(
+      runtime,
+      [&] {
+        return write_text_job({path, "trois\n", "windows-1252", true, Eol::crlf});
+      },
+      collect);
   ASSERT_TRUE(loop.run_one());
-  write_text_job(runtime, {path, "☃", "latin1", false, Eol::lf}, collect);
+  run(
+      runtime,
+      [&] {
+        return write_text_job({path, "☃", "latin1", false, Eol::lf});
+      },
+      collect);
   ASSERT_TRUE(loop.run_one());
 
   ASSERT_EQ(answers.size(), 4u);
@@ -58,9 +89,13 @@ TEST(FileJobs, AFailedJobIsAnIoErrorWithTheRuntimesDescription) {
   runtime::Runtime runtime(1, loop.poster());
   // A path that is not UTF-8 cannot come from a command, but it makes the job's JSON writer
   // throw: the one failure a job can meet.
-  FileCommandAnswer answer;
-  read_text_job(runtime, {"/\xFF/none", std::nullopt, false},
-                [&](FileCommandAnswer a) { answer = std::move(a); });
+  Reply answer;
+  run(
+      runtime,
+      [] {
+        return read_text_job({"/\xFF/none", std::nullopt, false});
+      },
+      [&](Reply a) { answer = std::move(a); });
   ASSERT_TRUE(loop.run_one());
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(
@@ -70,4 +105,4 @@ TEST(FileJobs, AFailedJobIsAnIoErrorWithTheRuntimesDescription) {
 }
 
 }  // namespace
-}  // namespace kelu::textio
+}  // namespace kelu::commands
