@@ -9,13 +9,6 @@
 namespace kelu::app {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string absolute_form(const std::string& path, const std::string& current_dir) {
   if (path.starts_with('/')) return path;
   if (path.empty()) return current_dir;
@@ -43,8 +36,8 @@ std::string percent_decode(std::string_view text) {
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      int high = hex_value(text[i + 1]);
-      int low = hex_value(text[i + 2]);
+      int high = encoding::hex_digit_value(text[i + 1]);
+      int low = encoding::hex_digit_value(text[i + 2]);
       if (high >= 0 && low >= 0) {
         bytes += static_cast<char>(high << 4 | low);
         i += 2;

@@ -17,8 +17,8 @@
 #include "commands/office.h"
 #include "commands/reply.h"
 #include "commands/task.h"
+#include "encoding/unicode.h"
 #include "store/prefs.h"
-#include "textio/records.h"
 
 namespace kelu::commands {
 namespace {
@@ -149,7 +149,7 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
   if (!command)
-    return responder.reject("Commande inconnue : " + textio::guillemets(request.command));
+    return responder.reject("Commande inconnue : " + encoding::guillemets(request.command));
   std::string error;
   std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
   if (!args) return responder.reject(std::move(error));
@@ -163,7 +163,7 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
     std::string description =
-        "La commande " + textio::guillemets(request.command) + " a échoué : " + e.what();
+        "La commande " + encoding::guillemets(request.command) + " a échoué : " + e.what();
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
     deliver(responder, rejection(std::move(description)));

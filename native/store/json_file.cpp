@@ -3,6 +3,7 @@
 #include "store/private_folder.h"
 #include "store/whole_file.h"
 #include "textio/atomic.h"
+#include "textio/records.h"
 
 namespace kelu::store {
 
@@ -20,7 +21,7 @@ std::optional<std::string> write_json_file(const std::filesystem::path& path,
   // one is kept instead.
   if (text.size() > max_document_size)
     return path.string() + " : document trop volumineux (plus de " +
-           std::to_string(max_document_size / (1024 * 1024)) + " Mo)";
+           std::to_string(textio::mebibytes(max_document_size)) + " Mo)";
   if (auto failed = textio::atomic_write(path.native(), text))
     return path.string() + " : " + failed->text;
   return std::nullopt;

@@ -30,12 +30,12 @@ std::optional<EncodingKind> kind_of_mark(std::string_view data) {
 }
 
 AppError folder_error(std::string_view path) {
-  return {"folder", guillemets(path) + " est un dossier.", {}, {}, {}};
+  return {"folder", encoding::guillemets(path) + " est un dossier.", {}, {}, {}};
 }
 
 AppError huge_error(std::string_view path, std::uint64_t size) {
   return {"huge",
-          guillemets(path) + " est trop volumineux (" + std::to_string(mebibytes(size)) +
+          encoding::guillemets(path) + " est trop volumineux (" + std::to_string(mebibytes(size)) +
               " Mo) pour KeluText.",
           size,
           {},
@@ -44,7 +44,7 @@ AppError huge_error(std::string_view path, std::uint64_t size) {
 
 AppError large_error(std::string_view path, std::uint64_t size) {
   return {"large",
-          guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+          encoding::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
               " Mo : l'ouvrir peut être lent.",
           size,
           {},

@@ -2,13 +2,6 @@
 
 namespace kelu::textio {
 
-std::string guillemets(std::string_view text) {
-  std::string out = "« ";
-  out += text;
-  out += " »";
-  return out;
-}
-
 std::uint64_t mebibytes(std::uint64_t bytes) {
   return bytes / 1048576;
 }

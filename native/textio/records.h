@@ -40,8 +40,6 @@ struct AppError {
   bool operator==(const AppError&) const = default;
 };
 
-// "« path »": how every message quotes a path or a character.
-std::string guillemets(std::string_view text);
 // Whole mebibytes, rounded down, as the messages write sizes.
 std::uint64_t mebibytes(std::uint64_t bytes);
 
