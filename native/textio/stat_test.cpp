@@ -65,7 +65,7 @@ TEST(IoErrorInfo, KindsCodesAndMessages) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(io_error_info("a/b", io_error_from_errno(c.error_number)),
-              (AppError{c.code, c.message, {}, {}, {}}));
+              (AppError{.code = c.code, .message = c.message}));
   }
   EXPECT_EQ(io_error_info("x", {IoErrorKind::other, "c'est un dossier"}).message,
             "« x » : c'est un dossier");
