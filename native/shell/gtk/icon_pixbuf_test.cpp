@@ -1,4 +1,4 @@
-#include "shell/gtk/window_icon.h"
+#include "shell/gtk/icon_pixbuf.h"
 
 #include <gtest/gtest.h>
 
