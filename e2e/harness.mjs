@@ -206,3 +206,37 @@ export async function showTab(browser, name) {
   }, name);
   if (!clicked) throw new Error(`no tab ${name}`);
 }
+
+/** Runs xdotool on the test's display: real X input, as GTK receives a person's keys and mouse. */
+export function xdotool(context, ...args) {
+  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
+}
+
+/** The process of the instance that the driver started. */
+export function programPid(context) {
+  return execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim().split(/\s+/)[0];
+}
+
+/** The program's visible X windows, each {id, name}, in the order X lists them. */
+export function programWindows(context) {
+  let ids = [];
+  try {
+    ids = xdotool(context, "search", "--onlyvisible", "--pid", programPid(context)).split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool ends with 1 when it finds nothing
+  }
+  return ids.map((id) => ({ id, name: xdotool(context, "getwindowname", id) }));
+}
+
+/**
+ * Gives the keyboard to the program's window whose title contains `title` (the last one listed
+ * without it), as a click into it would; answers its X window id.
+ */
+export async function focusWindow(context, title) {
+  const window = await waitFor(() => {
+    const windows = programWindows(context).filter((w) => title === undefined || w.name.includes(title));
+    return windows.pop()?.id;
+  }, `the program's window${title === undefined ? "" : ` « ${title} »`}`);
+  xdotool(context, "windowfocus", "--sync", window);
+  return window;
+}

@@ -1,29 +1,9 @@
 // The window's native menu bar, driven with real X input: its recent-files submenu, and check
 // marks that follow the current document without running their commands.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, showTab, sleep, waitFor, windowView } from "./harness.mjs";
-
-/** Runs xdotool on the test's display. */
-function xdotool(context, ...args) {
-  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
-}
-
-/** Gives the program's window the keyboard, as a click into it would. */
-async function focusWindow(context) {
-  const program = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/)[0];
-  const window = await waitFor(() => {
-    try {
-      return xdotool(context, "search", "--onlyvisible", "--pid", program).split("\n").pop();
-    } catch {
-      return null;
-    }
-  }, "the program's window");
-  xdotool(context, "windowfocus", "--sync", window);
-  return window;
-}
+import { bridge, focusWindow, showTab, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 let recentFile = "";
 
