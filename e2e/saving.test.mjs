@@ -9,6 +9,8 @@ import { bridge, focusWindow, launch, programWindows, sleep, waitFor, windowView
 const editorReady = (browser) =>
   waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
 
+const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
+
 const title = async (browser) => (await bridge(browser, "shell:window.title")).ok;
 
 export default [
@@ -47,6 +49,63 @@ export default [
       assert.ok(view.status.includes(`Enregistré : ${target}`), view.status.join(" | "));
       assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
       assert.deepEqual(programWindows(context).map((w) => w.name), [`Sans titre.txt (${folder}) — KeluText`]);
+    },
+  },
+  {
+    name: "a file changed on disk shows its banner as soon as its window gains the focus",
+    args(dir) {
+      writeFileSync(join(dir, "veille.txt"), "avant\n");
+      return [join(dir, "veille.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      await editorReady(browser);
+      assert.deepEqual(await bridge(browser, "new_window", { files: [] }), { ok: null });
+      await waitFor(async () => (await browser.getWindowHandles()).length === 2, "a second window");
+      await focusWindow(context, "Sans titre");
+      // Without its periodic check, only the focus can make the window look at the disk.
+      await browser.execute(function () {
+        const last = setTimeout(() => undefined, 0);
+        for (let id = 1; id <= last; id++) clearInterval(id);
+      });
+      writeFileSync(join(appdata, "veille.txt"), "après\n");
+      await sleep(3000);
+      assert.equal((await windowView(browser)).banner, null, "a check ran without the focus");
+      await focusWindow(context, "veille.txt");
+      await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the changed banner", 3000);
+    },
+  },
+  {
+    name: "Ctrl+Q in one window: another window with unsaved work asks in its own page, the others close",
+    async run(context) {
+      const { browser, appdata } = context;
+      await editorReady(browser);
+      await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
+      await browser.keys(["x"]);
+      await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
+      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
+      const file = join(appdata, "quitter.txt");
+      writeFileSync(file, "rien de neuf\n");
+      assert.equal((await launch(context, ["-n", file])).code, 0);
+      assert.equal((await launch(context, ["-n"])).code, 0);
+      await waitFor(async () => (await browser.getWindowHandles()).length === 3, "three windows");
+
+      await focusWindow(context, "quitter.txt");
+      xdotool(context, "key", "ctrl+q");
+      await waitFor(async () => (await windowView(browser)).dialog === "Enregistrer les modifications ?", "the question");
+      await waitFor(
+        async () => (await bridge(browser, "shell:window.list")).ok.length === 1,
+        "the windows without changes to close",
+      );
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+      assert.deepEqual(programWindows(context).map((w) => w.name), ["• Sans titre — KeluText"]);
+
+      // Annuler there keeps that window and its work.
+      await browser.execute(() => [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Annuler").click());
+      await waitFor(async () => (await windowView(browser)).dialog === null, "the answer");
+      await sleep(300);
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+      assert.equal(await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent), "x");
     },
   },
 ];
