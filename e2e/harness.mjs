@@ -1,14 +1,15 @@
 // What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
 // own data folder, the real executable started by the driver, and calls over the page bridge.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { remote } from "webdriverio";
 
 export const root = resolve(import.meta.dirname, "..");
 export const binary = join(root, "build/native/kelutext");
+export const fakeChecker = join(root, "build/native/kelucorrect/kelu_fake_checker");
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
@@ -50,6 +51,22 @@ export function startDisplay() {
       if (text.includes("\n")) done({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
     });
   });
+}
+
+/**
+ * Installs the stand-in checker as the checker's command-line tool, enabled for KeluText, in the
+ * data folder's parent (APPDATA); its scenario file says how it answers.
+ */
+export function installChecker(dataDir, scenario) {
+  const appdata = dirname(dataDir);
+  const cli = join(appdata, "kc");
+  symlinkSync(fakeChecker, cli);
+  writeFileSync(`${cli}.scenario`, `${scenario}\n`);
+  mkdirSync(join(appdata, "Tarvine"));
+  writeFileSync(
+    join(appdata, "Tarvine", "kelucorrect.json"),
+    JSON.stringify({ kelucorrect_version: "2.1", cli, products: { kelutext: { enabled: true } } }),
+  );
 }
 
 /** Environment of the program and of every launch the test makes itself. */
