@@ -122,21 +122,36 @@ export default [
     },
   },
   {
-    name: "a checker that fails shows its banner once and marks its button",
+    name: "a failing checker shows its banner once; dismissed, the button alone still says so",
     prepare: (dataDir) => installChecker(dataDir, "garbage 0\ndictionnaire introuvable"),
     args(dir) {
       writeFileSync(join(dir, "panne.txt"), "Un texte en français.\n");
       return [join(dir, "panne.txt")];
     },
-    async run({ browser }) {
+    async run(context) {
+      const { browser } = context;
       const text = "KeluCorrect n'a pas pu vérifier ce texte : réponse d'KeluCorrect illisible : dictionnaire introuvable";
+      const button = () =>
+        browser.execute(() => {
+          const b = [...document.querySelectorAll(".statusbar button")].find((e) => e.textContent === "✓ KeluCorrect");
+          return { failed: b.classList.contains("failed"), title: b.title };
+        });
       await waitFor(async () => (await windowView(browser)).banner === text, "the failure banner");
-      const button = await browser.execute(() => {
-        const b = [...document.querySelectorAll(".statusbar button")].find((e) => e.textContent === "✓ KeluCorrect");
-        return { failed: b.classList.contains("failed"), title: b.title };
-      });
-      assert.equal(button.failed, true);
-      assert.ok(button.title.startsWith(`${text}\n`), button.title);
+      let shown = await button();
+      assert.equal(shown.failed, true);
+      assert.ok(shown.title.startsWith(`${text}\n`), shown.title);
+
+      const target = await pointerTarget(context, "panne.txt");
+      await clickText(context, target, ".banner button", "×");
+      await waitFor(async () => (await windowView(browser)).banner === null, "the banner to go");
+      xdotool(context, "key", "ctrl+End");
+      xdotool(context, "type", "Encore.");
+      await waitFor(async () => (await editorText(browser)).endsWith("Encore."), "the typed text");
+      await sleep(2000);
+      assert.equal((await windowView(browser)).banner, null);
+      shown = await button();
+      assert.equal(shown.failed, true);
+      assert.ok(shown.title.startsWith(`${text}\n`), shown.title);
     },
   },
   {
