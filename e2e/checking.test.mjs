@@ -71,7 +71,8 @@ export default [
     name: "French plain text: underlines, a suggestion replaces its range, Ignorer removes the remark and its twins, F7 hides the checker",
     prepare: (dataDir) => installChecker(dataDir, "markers 0"),
     args(dir) {
-      writeFileSync(join(dir, "texte.txt"), "Une FAUTE, puis FAUTE encore et FAUTE enfin.\n");
+      // The emoji is two UTF-16 units: a range counted otherwise would replace the wrong letters.
+      writeFileSync(join(dir, "texte.txt"), "😀 Une FAUTE, puis FAUTE encore et FAUTE enfin.\n");
       return [join(dir, "texte.txt")];
     },
     async run(context) {
@@ -101,8 +102,8 @@ export default [
         source: "KeluCorrect · Orthographe",
       });
       await clickText(context, target, ".cm-tooltip-lint .cm-diagnosticAction", "faute");
-      await waitFor(async () => (await editorText(browser)).startsWith("Une faute, "), "the suggestion");
-      assert.equal(await editorText(browser), "Une faute, puis FAUTE encore et FAUTE enfin.\n");
+      await waitFor(async () => (await editorText(browser)).includes("Une faute, "), "the suggestion");
+      assert.equal(await editorText(browser), "😀 Une faute, puis FAUTE encore et FAUTE enfin.\n");
       await waitFor(async () => (await underlines(browser)) === 2, "the next check's two underlines");
 
       // Ignorer on one takes away its twin (same message, same word) at once, and for good.

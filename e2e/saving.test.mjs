@@ -25,18 +25,29 @@ export default [
       xdotool(context, "type", "--delay", "20", "le monde");
       await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
 
-      xdotool(context, "key", "ctrl+shift+s");
-      const chooser = await waitFor(
-        () => programWindows(context).find((w) => w.name === "Enregistrer sous"),
-        "the file chooser",
-      );
-      xdotool(context, "windowfocus", "--sync", chooser.id);
+      const openChooser = async () => {
+        xdotool(context, "key", "ctrl+shift+s");
+        const chooser = await waitFor(
+          () => programWindows(context).find((w) => w.name === "Enregistrer sous"),
+          "the file chooser",
+        );
+        xdotool(context, "windowfocus", "--sync", chooser.id);
+        await sleep(300);
+      };
+      // Escape gives up: nothing is written and nothing is said.
+      await openChooser();
+      xdotool(context, "key", "Escape");
+      await waitFor(() => programWindows(context).length === 1, "the chooser to close");
+      await sleep(300);
+      assert.equal((await windowView(browser)).dialog, null);
+      assert.ok((await title(browser)).startsWith("• Sans titre"));
+
+      await openChooser();
       // A fresh folder, so that the chooser's completion has nothing to add to the typed name.
       const folder = join(appdata, "choisi");
       mkdirSync(folder);
       // The chooser proposes "Sans titre.txt": the folder typed before it completes the path.
       const target = join(folder, "Sans titre.txt");
-      await sleep(300);
       xdotool(context, "key", "Home");
       xdotool(context, "type", "--delay", "20", `${folder}/`);
       xdotool(context, "key", "Return");
@@ -49,6 +60,9 @@ export default [
       assert.ok(view.status.includes(`Enregistré : ${target}`), view.status.join(" | "));
       assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
       assert.deepEqual(programWindows(context).map((w) => w.name), [`Sans titre.txt (${folder}) — KeluText`]);
+      // The keyboard is back in the text.
+      xdotool(context, "type", "!");
+      await waitFor(async () => (await title(browser)).startsWith("• Sans titre.txt"), "the next key in the text");
     },
   },
   {
