@@ -156,7 +156,7 @@ export default [
     },
   },
   {
-    name: "Ctrl+Z in a field of the preferences dialog undoes in the field, not in the editor",
+    name: "Ctrl+Z in the preferences dialog's field or the search field undoes there, not in the editor",
     async run(context) {
       const { browser } = context;
       const target = await pointerTarget(context, "Sans titre");
@@ -174,9 +174,20 @@ export default [
       xdotool(context, "key", "ctrl+z");
       await waitFor(async () => (await value()) === "", "the field's undo");
       assert.equal(await editorText(browser), "abc");
-      // Once the dialog is closed, the same key undoes in the editor.
       xdotool(context, "key", "Escape");
       await waitFor(async () => (await windowView(browser)).dialog === null, "the dialog to close");
+      // The search panel's field too.
+      xdotool(context, "key", "ctrl+f");
+      const search = () => browser.execute(() => document.activeElement?.name === "search" && document.activeElement.value);
+      await waitFor(async () => (await search()) === "", "the search field");
+      xdotool(context, "type", "xyz");
+      await waitFor(async () => (await search()) === "xyz", "the typed search");
+      xdotool(context, "key", "ctrl+z");
+      await waitFor(async () => (await search()) === "", "the search field's undo");
+      assert.equal(await editorText(browser), "abc");
+      // Back in the text, the same key undoes there.
+      xdotool(context, "key", "Escape");
+      await waitFor(() => browser.execute(() => document.activeElement?.classList.contains("cm-content")), "the editor's keyboard");
       xdotool(context, "key", "ctrl+z");
       await waitFor(async () => (await editorText(browser)) === "", "the editor's undo");
     },
