@@ -35,7 +35,7 @@ export default [
     name: "switching tabs moves the encoding check mark without choosing an encoding",
     args(dir) {
       writeFileSync(join(dir, "un.txt"), "utf-8 é\n");
-      writeFileSync(join(dir, "deux.txt"), Buffer.from([0xff, 0xfe, 0x61, 0x00, 0x0a, 0x00]));
+      writeFileSync(join(dir, "deux.txt"), Buffer.from([0xfe, 0xff, 0x00, 0x61, 0x00, 0x0a]));
       return [join(dir, "un.txt"), join(dir, "deux.txt")];
     },
     async run(context) {
@@ -51,7 +51,7 @@ export default [
       assert.match(title, /^deux\.txt/);
       const view = await windowView(browser);
       assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
-      assert.ok(view.status.includes("UTF-16 LE"), view.status.join(" | "));
+      assert.ok(view.status.includes("UTF-16 BE"), view.status.join(" | "));
       await showTab(browser, "un.txt");
       assert.ok((await windowView(browser)).status.includes("Enregistré"));
     },

@@ -3,7 +3,10 @@
 import type { KeyBinding } from "@codemirror/view";
 import { useEffect, useReducer, useRef, useState } from "react";
 import { backend } from "../backend";
+import { showAbout } from "../components/aboutDialog";
 import { Banner } from "../components/Banner";
+import { showLicences } from "../components/licencesDialog";
+import { showStatistics } from "../components/statisticsDialog";
 import { ModalHost } from "../components/Modal";
 import { openPreferences } from "../components/preferencesDialog";
 import { StatusBar } from "../components/StatusBar";
@@ -100,6 +103,11 @@ function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: 
     state,
     modalOpen: () => queue.isOpen(),
     invalidate: (id) => menu.invalidate(id),
+    showDialog: (id, doc) => {
+      if (id === "about") void showAbout(queue, state!.appInfo);
+      else if (id === "licenses") void showLicences(queue);
+      else if (doc) void showStatistics(doc, queue);
+    },
     openPreferences: () =>
       void openPreferences({
         queue,

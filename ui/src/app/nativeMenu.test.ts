@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { DEFAULT_PREFS } from "../prefs";
 import { buildMenuTemplate } from "../menu/template";
 import type * as shellMenu from "../shell/menu";
@@ -20,6 +20,7 @@ function fakeShell() {
       remove: async (item: MenuHandle) => void children.splice(children.indexOf(item), 1),
       append: async (items: MenuHandle[]) => void children.push(...items),
       setAsWindowMenu: async () => void calls.push("window menu"),
+      setAsAppMenu: async () => void calls.push("app menu"),
     };
     return h as unknown as MenuHandle & { record: Record<string, unknown>; children: MenuHandle[] };
   };
@@ -73,6 +74,46 @@ describe("the native menu bar", () => {
     await menu.setRecent([]);
     expect(texts(menu.recent)).toEqual(["((aucun))"]); // disabled
     expect(recentLabel("/a&b/x&y.txt", 0)).toBe("1. x&&y.txt — /a&&b/x&&y.txt");
+  });
+});
+
+describe("the menu bar's lifetime", () => {
+  it("a second installation adds the checker submenu and starts unchecked until the next sync", async () => {
+    const { shell, calls } = fakeShell();
+    const menu = new NativeMenu(() => undefined, shell);
+    await menu.install(buildMenuTemplate({ writer: false, kelucorrect: false }));
+    menu.setChecked(checkStates(DEFAULT_PREFS, null, null));
+    await menu.install(buildMenuTemplate({ writer: false, kelucorrect: true }));
+    expect(menu.checks.has("spellInternational")).toBe(true);
+    expect([...menu.checked.values()].every((v) => v === false)).toBe(true);
+    calls.length = 0;
+    menu.setChecked(checkStates(DEFAULT_PREFS, null, null));
+    expect(calls).toHaveLength(4); // three view marks and the theme, sent again
+    menu.setChecked(checkStates(DEFAULT_PREFS, null, null));
+    expect(calls).toHaveLength(4); // a render that changes nothing sends nothing
+  });
+
+  it("a theme chosen again gets its mark back once its id is invalidated", async () => {
+    const { shell, calls } = fakeShell();
+    const menu = new NativeMenu(() => undefined, shell);
+    await menu.install(buildMenuTemplate({ writer: false, kelucorrect: false }));
+    const light = checkStates({ ...DEFAULT_PREFS, theme: "light" }, null, null);
+    menu.setChecked(light);
+    // The user clicks "Clair" again: GTK takes its mark off, the dispatch forgets the state.
+    menu.invalidate("theme.light");
+    calls.length = 0;
+    menu.setChecked(light);
+    expect(calls).toEqual(["check Clair true"]);
+  });
+
+  it("on macOS, the application menu comes first and becomes the application's menu", async () => {
+    vi.spyOn(navigator, "platform", "get").mockReturnValue("MacIntel");
+    const { shell, calls } = fakeShell();
+    const menu = new NativeMenu(() => undefined, shell);
+    await menu.install(buildMenuTemplate({ writer: false, kelucorrect: false }));
+    expect(texts(menu.menu)[0]).toBe("KeluText");
+    expect(calls).toContain("app menu");
+    vi.restoreAllMocks();
   });
 });
 

@@ -13,6 +13,11 @@ const PREDEFINED = {
 } as const;
 const NUMBERED_RECENT = 9;
 
+/** The page runs on macOS when the browser's platform says so. */
+export function onMac(): boolean {
+  return navigator.platform.toLowerCase().includes("mac");
+}
+
 /** The text of a recent-files entry: "1. notes.txt — /home/ana/notes.txt", "&" doubled. */
 export function recentLabel(path: string, index: number): string {
   const number = index < NUMBERED_RECENT ? `${index + 1}. ` : "";
@@ -64,6 +69,7 @@ export class NativeMenu {
     this.checked.clear();
     this.recent = null;
     const tops: MenuHandle[] = [];
+    if (onMac()) tops.push(await this.appMenu());
     for (const top of template) {
       tops.push(await this.shell.submenu(top.label, await this.entries(top.items)));
     }
@@ -71,9 +77,10 @@ export class NativeMenu {
     await this.activate();
   }
 
-  /** Makes this bar the window's menu bar again (GTK has no application menu to switch). */
+  /** Makes this bar the menu in use: the application's on macOS, else the window's bar. */
   async activate(): Promise<void> {
-    await this.menu?.setAsWindowMenu();
+    if (!this.menu) return;
+    await (onMac() ? this.menu.setAsAppMenu() : this.menu.setAsWindowMenu());
   }
 
   setChecked(states: ReadonlyMap<string, boolean>): void {
@@ -118,5 +125,22 @@ export class NativeMenu {
   private async entries(list: readonly MenuEntry[], holder?: { found: boolean }): Promise<MenuHandle[]> {
     const built = await Promise.all(list.map((e) => this.entry(e, holder)));
     return built.filter((handle): handle is MenuHandle => handle !== null);
+  }
+
+  /** macOS only: the application menu ahead of the template's menus. */
+  private async appMenu(): Promise<MenuHandle> {
+    const command = (text: string, id: string, accelerator?: string) =>
+      this.shell.item({ text, action: () => this.run(id), ...(accelerator ? { accelerator } : {}) });
+    const separator = () => this.shell.predefined("separator");
+    return this.shell.submenu("KeluText", [
+      await command("À propos d'KeluText", "about"),
+      await separator(),
+      await command("Préférences…", "preferences", "Cmd+,"),
+      await separator(),
+      await this.shell.predefined("hide", "Masquer KeluText"),
+      await this.shell.predefined("hideOthers", "Masquer les autres"),
+      await separator(),
+      await command("Quitter KeluText", "quit", "Cmd+Q"),
+    ]);
   }
 }
