@@ -214,6 +214,11 @@ export function windowView(browser) {
   });
 }
 
+/** Waits for the current document's editor. */
+export function editorReady(browser) {
+  return waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
+}
+
 /** Clicks the tab with that name. */
 export async function showTab(browser, name) {
   const clicked = await browser.execute(function (name) {

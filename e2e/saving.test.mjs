@@ -4,10 +4,7 @@
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
-
-const editorReady = (browser) =>
-  waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
+import { bridge, editorReady, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
 
