@@ -1,0 +1,133 @@
+#include "encoding/detector/alphabets.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "encoding/detail/codec.h"
+#include "encoding/detector/models.h"
+
+namespace kelu::encoding::detector {
+namespace {
+
+// The single-byte encodings worth guessing, in the order that settles ties: equal scores mean
+// the data decodes alike, and the encoding of French text comes first. (ISO-8859-8-I decodes
+// as ISO-8859-8; macintosh text is too rare to be worth a wrong guess.)
+constexpr Encoding single_byte_encodings[] = {
+    Encoding::windows_1252, Encoding::iso_8859_15,   Encoding::windows_1250,
+    Encoding::iso_8859_2,   Encoding::iso_8859_16,   Encoding::windows_1251,
+    Encoding::koi8_r,       Encoding::koi8_u,        Encoding::ibm866,
+    Encoding::iso_8859_5,   Encoding::x_mac_cyrillic, Encoding::windows_1253,
+    Encoding::iso_8859_7,   Encoding::windows_1254,  Encoding::iso_8859_3,
+    Encoding::windows_1255, Encoding::iso_8859_8,    Encoding::windows_1256,
+    Encoding::iso_8859_6,   Encoding::windows_1257,  Encoding::iso_8859_13,
+    Encoding::iso_8859_4,   Encoding::iso_8859_10,   Encoding::iso_8859_14,
+    Encoding::windows_1258, Encoding::windows_874,
+};
+
+// A model in an encoding is a candidate when the encoding can write this share of the model's
+// non-ASCII letters (counted by frequency).
+constexpr double least_coverage = 0.9;
+
+std::uint8_t class_of(const AlphabetModel& model, char32_t cp) {
+  if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0)) {
+    return control_class;
+  }
+  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return space_class;
+  if (cp >= '0' && cp <= '9') return digit_class;
+  const ClassMember* end = model.members + model.member_count;
+  const ClassMember* member = std::lower_bound(
+      model.members, end, cp, [](const ClassMember& m, char32_t c) { return m.code_point < c; });
+  return member != end && member->code_point == cp ? member->class_index : rare_class;
+}
+
+// A model read through an encoding: each byte's class.
+struct Candidate {
+  const AlphabetModel* model;
+  Encoding encoding;
+  std::array<bool, 256> mapped;          // the byte decodes to a character
+  std::array<std::uint8_t, 256> classes;  // the class of that character
+  std::array<std::int16_t, 256> shares;  // its share of its class (rare characters only)
+};
+
+char32_t decoded(const index::Table& table, unsigned byte) {
+  return byte < 0x80 ? byte : table.at(byte - 0x80);
+}
+
+double letter_coverage(const AlphabetModel& model, const index::Table& table) {
+  std::vector<bool> writable(model.class_count, false);
+  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+    if (char32_t cp = decoded(table, byte)) writable[class_of(model, cp)] = true;
+  }
+  std::vector<bool> counted(model.class_count, false);
+  double total = 0;
+  double covered = 0;
+  for (std::size_t i = 0; i < model.member_count; ++i) {
+    const ClassMember& member = model.members[i];
+    if (!member.letter || member.code_point < 0x80 || counted[member.class_index]) continue;
+    counted[member.class_index] = true;
+    double weight = std::exp(model.non_ascii[member.class_index] / double{log_scale});
+    total += weight;
+    if (writable[member.class_index]) covered += weight;
+  }
+  return total == 0 ? 1 : covered / total;
+}
+
+std::vector<Candidate> make_candidates() {
+  std::vector<Candidate> out;
+  for (Encoding encoding : single_byte_encodings) {
+    const index::Table& table = *detail::single_byte_index(encoding);
+    for (const AlphabetModel& model : alphabet_models) {
+      if (letter_coverage(model, table) < least_coverage) continue;
+      Candidate c{&model, encoding, {}, {}, {}};
+      for (unsigned byte = 0; byte < 0x100; ++byte) {
+        char32_t cp = decoded(table, byte);
+        c.mapped[byte] = byte == 0 || cp != 0;
+        c.classes[byte] = class_of(model, cp);
+        c.shares[byte] = c.classes[byte] == rare_class ? model.rare_share : 0;
+      }
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+const std::vector<Candidate>& candidates() {
+  static const std::vector<Candidate> all = make_candidates();
+  return all;
+}
+
+}  // namespace
+
+std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
+  const std::vector<BytePairs::Entry> entries = pairs.entries();
+  const std::array<std::uint64_t, 256> bytes = pairs.bytes();
+  std::optional<AlphabetGuess> best;
+  for (const Candidate& c : candidates()) {
+    bool decodable = true;
+    for (unsigned byte = 0x80; byte < 0x100 && decodable; ++byte) {
+      decodable = bytes[byte] == 0 || c.mapped[byte];
+    }
+    if (!decodable) continue;
+    const std::size_t k = c.model->class_count;
+    std::int64_t score = 0;
+    for (const BytePairs::Entry& e : entries) {
+      unsigned first = e.pair >> 8;
+      unsigned second = e.pair & 0xFF;
+      score += static_cast<std::int64_t>(e.count) *
+               (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second]);
+    }
+    if (best && score <= best->pair_score) continue;
+    std::int64_t non_ascii = 0;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+      non_ascii += static_cast<std::int64_t>(bytes[byte]) *
+                   (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
+    }
+    best = AlphabetGuess{c.encoding, c.model->language, score, non_ascii};
+  }
+  return best;
+}
+
+}  // namespace kelu::encoding::detector

@@ -1,0 +1,85 @@
+// The natural text the detector learns from and is tested on: the translated strings of the
+// gettext catalogues that Debian packages install under /usr/share/locale. The catalogues are
+// split by text domain, so that the strings a model was trained on are never the strings it is
+// tested with: training takes the domains below (GTK, GLib and the ISO code names, all
+// installed by the project's own dependencies), the corpus test every other domain.
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+export const localeRoot = "/usr/share/locale";
+
+export const trainingDomains = new Set([
+  "gtk20", "gtk20-properties", "gtk30", "gtk30-properties", "gtk40", "glib20", "gdk-pixbuf",
+  "iso_639", "iso_639-2", "iso_639-3", "iso_639_3", "iso_3166", "iso_3166-1", "iso_3166-2",
+  "iso_3166_2", "iso_3166-3", "iso_4217", "iso_15924",
+]);
+
+// The languages the detector models: the locale folders whose text makes each model. Each
+// single-byte language is scored in every legacy encoding that can write its letters; each
+// East Asian language with the multi-byte encodings.
+export const languages = [
+  // Latin script
+  ...["fr", "de", "es", "it", "pt", "nl", "sv", "da", "nb", "fi", "is", "ca", "eu", "gl", "sq",
+      "af", "et", "ga", "cy", "gd", "cs", "sk", "pl", "hu", "sl", "hr", "ro", "bs", "lt", "lv",
+      "tr", "eo", "vi"].map((code) => ({ code, folders: [code], kind: "single" })),
+  { code: "sr_latin", folders: ["sr@latin"], kind: "single" },
+  // Other alphabets
+  ...["ru", "uk", "be", "bg", "sr", "mk", "el", "he", "ar", "fa", "th"].map((code) => ({
+    code, folders: [code], kind: "single",
+  })),
+  // East Asian
+  { code: "ja", folders: ["ja"], kind: "multi" },
+  { code: "ko", folders: ["ko"], kind: "multi" },
+  { code: "zh_CN", folders: ["zh_CN"], kind: "multi" },
+  { code: "zh_TW", folders: ["zh_TW", "zh_HK"], kind: "multi" },
+];
+
+// The translated strings of one .mo file (plural forms apart), without the header entry and
+// without entries left identical to their English original.
+export function readCatalogue(path) {
+  const data = readFileSync(path);
+  const magic = data.readUInt32LE(0);
+  const read = magic === 0x950412de ? (o) => data.readUInt32LE(o) : (o) => data.readUInt32BE(o);
+  if (magic !== 0x950412de && read(0) !== 0x950412de) throw new Error(`${path}: not a catalogue`);
+  const count = read(8);
+  const originals = read(12);
+  const translations = read(16);
+  const text = (table, i) => {
+    const length = read(table + 8 * i);
+    const offset = read(table + 8 * i + 4);
+    if (offset + length > data.length) throw new Error(`${path}: entry ${i} out of bounds`);
+    return data.toString("utf8", offset, offset + length);
+  };
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    const original = text(originals, i);
+    if (original === "") continue;
+    const english = new Set(original.split("\0"));
+    for (const form of text(translations, i).split("\0")) {
+      if (form.trim() !== "" && !english.has(form) && !form.includes("\uFFFD")) out.push(form);
+    }
+  }
+  return out;
+}
+
+// The distinct strings of a language's folders, domain by domain in name order, from the
+// training domains or from all the others.
+export function languageStrings(folders, training) {
+  const seen = new Set();
+  const out = [];
+  for (const folder of folders) {
+    const dir = join(localeRoot, folder, "LC_MESSAGES");
+    if (!existsSync(dir)) continue;
+    for (const file of readdirSync(dir).sort()) {
+      if (!file.endsWith(".mo")) continue;
+      if (trainingDomains.has(file.slice(0, -3)) !== training) continue;
+      for (const s of readCatalogue(join(dir, file))) {
+        if (!seen.has(s)) {
+          seen.add(s);
+          out.push(s);
+        }
+      }
+    }
+  }
+  return out;
+}

@@ -1,0 +1,176 @@
+// Trains the detector's language models on the training domains of the system's gettext
+// catalogues (catalogues.mjs) and writes them as C++ (models.h declares them).
+// Usage: node gen_models.mjs <output .cpp>
+//
+// A single-byte language gets an alphabet of at most 96 character classes (each frequent
+// character with its other case; rare characters share one class) and the log-probability of
+// each class after each other class. An East Asian language gets the log-probability of each
+// of its frequent non-ASCII characters. All log-probabilities are natural logarithms times 64.
+import { writeFileSync } from "node:fs";
+import { languages, languageStrings } from "./catalogues.mjs";
+
+const output = process.argv[2];
+if (!output) {
+  console.error("usage: node gen_models.mjs <output .cpp>");
+  process.exit(2);
+}
+
+const scale = 64;
+const floor = -25;  // nats: the least likely event
+const maxClasses = 96;
+const fixedClasses = 4;  // rare, control, white space, digit (the order of models.h)
+const [rareClass, controlClass, spaceClass, digitClass] = [0, 1, 2, 3];
+const unseenEastAsian = 20000;  // characters a language may use beyond those seen
+const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
+
+// Letters that the legacy encodings write with a cedilla and today's text with a comma below.
+const sameLetter = new Map([["ș", "ş"], ["ț", "ţ"], ["Ș", "Ş"], ["Ț", "Ţ"]]);
+
+const isControl = (cp) => (cp < 0x20 && cp !== 9 && cp !== 10 && cp !== 13) || (cp >= 0x7f && cp < 0xa0);
+const isSpace = (cp) => cp === 0x20 || cp === 9 || cp === 10 || cp === 13;
+const isDigit = (cp) => cp >= 0x30 && cp <= 0x39;
+
+// A character and its other case share a class when each is the other's case.
+function fold(ch) {
+  ch = sameLetter.get(ch) ?? ch;
+  const lower = ch.toLowerCase();
+  if ([...lower].length === 1 && lower !== ch && lower.toUpperCase() === ch) return lower;
+  return ch;
+}
+function otherCase(ch) {
+  const upper = ch.toUpperCase();
+  if ([...upper].length === 1 && upper !== ch && upper.toLowerCase() === ch) return upper;
+  return null;
+}
+
+function fixedClassOf(cp) {
+  if (isControl(cp)) return controlClass;
+  if (isSpace(cp)) return spaceClass;
+  if (isDigit(cp)) return digitClass;
+  return -1;
+}
+
+function trainAlphabet(strings) {
+  // The alphabet: the most frequent folded characters.
+  const counts = new Map();
+  for (const s of strings)
+    for (const ch of s) {
+      if (fixedClassOf(ch.codePointAt(0)) >= 0) continue;
+      const f = fold(ch);
+      counts.set(f, (counts.get(f) ?? 0) + 1);
+    }
+  const ranked = [...counts].filter(([, n]) => n >= 5)
+    .sort((a, b) => b[1] - a[1] || a[0].codePointAt(0) - b[0].codePointAt(0))
+    .slice(0, maxClasses - fixedClasses).map(([ch]) => ch);
+  const classOfFolded = new Map(ranked.map((ch, i) => [ch, fixedClasses + i]));
+  const classOf = (ch) => {
+    const fixed = fixedClassOf(ch.codePointAt(0));
+    return fixed >= 0 ? fixed : classOfFolded.get(fold(ch)) ?? rareClass;
+  };
+  const k = fixedClasses + ranked.length;
+
+  // Class pairs, each string starting after a line break; and the non-ASCII characters.
+  const pairs = Array.from({ length: k }, () => new Float64Array(k));
+  const singles = new Float64Array(k);
+  const nonAscii = new Float64Array(k);
+  const rareChars = new Set();
+  let nonAsciiTotal = 0;
+  for (const s of strings) {
+    let prev = spaceClass;
+    for (const ch of s) {
+      const c = classOf(ch);
+      pairs[prev][c] += 1;
+      singles[c] += 1;
+      if (ch.codePointAt(0) >= 0x80) {
+        nonAscii[c] += 1;
+        nonAsciiTotal += 1;
+      }
+      if (c === rareClass) rareChars.add(ch);
+      prev = c;
+    }
+  }
+  const total = singles.reduce((a, b) => a + b, 0);
+  const prior = (c) => (singles[c] + 0.5) / (total + 0.5 * k);
+  const table = [];
+  for (let x = 0; x < k; x++) {
+    const row = pairs[x].reduce((a, b) => a + b, 0);
+    for (let y = 0; y < k; y++) {
+      // Control characters are no text: the floor after anything, and nothing learnt after them.
+      if (y === controlClass) table.push(quantize(floor));
+      else if (x === controlClass) table.push(quantize(Math.log(prior(y))));
+      else table.push(quantize(Math.log((pairs[x][y] + 2 * prior(y)) / (row + 2))));
+    }
+  }
+  // Each character of the rare class counts as one among the rare characters seen, plus as
+  // many unseen.
+  const rareShare = quantize(-Math.log(2 * rareChars.size + 1));
+  const nonAsciiLog = [];
+  for (let c = 0; c < k; c++) {
+    if (c === controlClass) nonAsciiLog.push(quantize(floor));
+    else nonAsciiLog.push(quantize(Math.log((nonAscii[c] + 0.5) / (nonAsciiTotal + 0.5 * k))));
+  }
+  // Every member of a class: the folded character and its other case.
+  const members = [];
+  ranked.forEach((ch, i) => {
+    const isLetter = /\p{L}/u.test(ch);
+    members.push([ch.codePointAt(0), fixedClasses + i, isLetter]);
+    const other = otherCase(ch);
+    if (other) members.push([other.codePointAt(0), fixedClasses + i, isLetter]);
+    for (const [from, to] of sameLetter) if (to === ch) members.push([from.codePointAt(0), fixedClasses + i, isLetter]);
+  });
+  members.sort((a, b) => a[0] - b[0]);
+  return { k, table, members, rareShare, nonAsciiLog };
+}
+
+function trainEastAsian(strings) {
+  const counts = new Map();
+  let total = 0;
+  for (const s of strings)
+    for (const ch of s) {
+      const cp = ch.codePointAt(0);
+      if (cp < 0x80) continue;
+      counts.set(cp, (counts.get(cp) ?? 0) + 1);
+      total += 1;
+    }
+  const kept = [...counts].filter(([, n]) => n >= 2);
+  const denominator = total + 0.5 * (kept.length + unseenEastAsian);
+  const chars = kept.map(([cp, n]) => [cp, quantize(Math.log((n + 0.5) / denominator))])
+    .sort((a, b) => a[0] - b[0]);
+  return { chars, unseen: quantize(Math.log(0.5 / denominator)) };
+}
+
+const rows = (values, per = 24) => {
+  const out = [];
+  for (let i = 0; i < values.length; i += per) out.push("    " + values.slice(i, i + per).join(",") + ",");
+  return out.join("\n");
+};
+
+let src = "// Generated by native/encoding/detector/gen_models.mjs from the system's gettext\n";
+src += "// catalogues; do not edit.\n";
+src += '#include "encoding/detector/models.h"\n\n#include <iterator>\n\nnamespace kelu::encoding::detector {\nnamespace {\n';
+const alphabets = [];
+const eastAsian = [];
+for (const language of languages) {
+  const strings = languageStrings(language.folders, true);
+  const chars = strings.reduce((n, s) => n + s.length, 0);
+  if (chars < 20000) throw new Error(`${language.code}: only ${chars} characters of training text`);
+  const id = language.code;
+  if (language.kind === "single") {
+    const m = trainAlphabet(strings);
+    src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l]) => `{${cp},${c},${l}}`), 8)}\n};\n`;
+    src += `const std::int16_t ${id}_pairs[] = {\n${rows(m.table)}\n};\n`;
+    src += `const std::int16_t ${id}_non_ascii[] = {\n${rows(m.nonAsciiLog)}\n};\n`;
+    alphabets.push(`    {"${id}", ${m.k}, ${id}_members, std::size(${id}_members), ${id}_pairs, ${id}_non_ascii, ${m.rareShare}},`);
+  } else {
+    const m = trainEastAsian(strings);
+    src += `const CharWeight ${id}_chars[] = {\n${rows(m.chars.map(([cp, w]) => `{${cp},${w}}`), 8)}\n};\n`;
+    eastAsian.push(`    {"${id}", ${id}_chars, std::size(${id}_chars), ${m.unseen}},`);
+  }
+}
+src += `const AlphabetModel alphabet_data[] = {\n${alphabets.join("\n")}\n};\n`;
+src += `const CharFrequencyModel east_asian_data[] = {\n${eastAsian.join("\n")}\n};\n`;
+src += "}  // namespace\n\n";
+src += "const std::span<const AlphabetModel> alphabet_models(alphabet_data);\n";
+src += "const std::span<const CharFrequencyModel> east_asian_models(east_asian_data);\n";
+src += "\n}  // namespace kelu::encoding::detector\n";
+writeFileSync(output, src);

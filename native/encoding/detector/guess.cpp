@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "encoding/detector/alphabets.h"
+#include "encoding/detector/byte_pairs.h"
+#include "encoding/detector/east_asian.h"
+#include "encoding/encoding.h"
+#include "encoding/unicode.h"
+
+// The legacy-encoding guess: one pass over the data counts its byte pairs (which score every
+// single-byte candidate at once) while each multi-byte encoding walks the data until the first
+// sequence it cannot decode. Big data is cut into blocks counted on several threads; the counts
+// add up, so the answer does not depend on the cut.
+namespace kelu::encoding {
+namespace {
+
+// Below this size threads cost more than they save.
+constexpr std::size_t parallel_size = std::size_t{1} << 20;
+constexpr unsigned max_blocks = 8;
+
+// Runs the tasks on threads of their own, each on the calling thread when no thread can be had.
+void run_all(const std::vector<std::function<void()>>& tasks, bool parallel) {
+  std::vector<std::thread> threads;
+  for (const auto& task : tasks) {
+    if (parallel) {
+      try {
+        threads.emplace_back(task);
+        continue;
+      } catch (const std::system_error&) {
+      }
+    }
+    task();
+  }
+  for (auto& thread : threads) thread.join();
+}
+
+struct Scan {
+  detector::BytePairs pairs;
+  std::vector<detector::EastAsianProbe> probes;
+};
+
+Scan scan(std::string_view bytes) {
+  const bool parallel = bytes.size() >= parallel_size;
+  const unsigned blocks =
+      parallel ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks) : 1;
+  Scan out;
+  std::vector<detector::BytePairs> block_pairs(blocks);
+  for (Encoding encoding : detector::east_asian_encodings()) out.probes.emplace_back(encoding);
+
+  std::vector<std::function<void()>> tasks;
+  const std::size_t block_size = (bytes.size() + blocks - 1) / blocks;
+  for (unsigned b = 0; b < blocks; ++b) {
+    const std::size_t start = std::min(bytes.size(), b * block_size);
+    std::string_view block = bytes.substr(start, block_size);
+    tasks.emplace_back([&block_pairs, b, block, start, bytes] {
+      if (start == 0) {
+        block_pairs[b].add(block);
+      } else {
+        block_pairs[b].add_after(static_cast<unsigned char>(bytes[start - 1]), block);
+      }
+    });
+  }
+  for (auto& probe : out.probes) tasks.emplace_back([&probe, bytes] { probe.run(bytes); });
+  run_all(tasks, parallel);
+  for (const auto& counted : block_pairs) out.pairs.merge(counted);
+  return out;
+}
+
+// ISO-2022-JP is seven-bit: it shifts into JIS X 0208 with an escape sequence.
+bool iso_2022_jp(std::string_view bytes) {
+  return (bytes.find("\x1B$B") != std::string_view::npos ||
+          bytes.find("\x1B$@") != std::string_view::npos) &&
+         !decode(Encoding::iso_2022_jp, bytes).had_errors;
+}
+
+}  // namespace
+
+Encoding guess_legacy(std::string_view bytes) {
+  // UTF-8 (seven-bit data included) is no legacy encoding: the caller has ruled it out, and
+  // windows-1252 is the answer when it has not.
+  if (is_valid_utf8(bytes)) {
+    return iso_2022_jp(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
+  }
+  Scan s = scan(bytes);
+  std::optional<detector::EastAsianGuess> east;
+  for (const auto& probe : s.probes) {
+    auto guess = probe.best();
+    if (guess && (!east || guess->non_ascii_score > east->non_ascii_score)) east = guess;
+  }
+  std::optional<detector::AlphabetGuess> alphabet = detector::best_alphabet(s.pairs);
+  if (east && (!alphabet || east->non_ascii_score > alphabet->non_ascii_score)) {
+    return east->encoding;
+  }
+  return alphabet ? alphabet->encoding : Encoding::windows_1252;
+}
+
+}  // namespace kelu::encoding
