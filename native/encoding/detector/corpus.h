@@ -1,0 +1,33 @@
+#pragma once
+
+// The detector's accuracy corpus: natural text from the catalogue domains the models never saw
+// (written by corpus.mjs, one file of NUL-separated strings per language), joined into
+// paragraphs and encoded in each language's usual legacy encodings, at three sizes.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "encoding/encoding.h"
+
+namespace kelu::encoding::detector {
+
+struct CorpusFile {
+  std::string language;
+  Encoding encoding;
+  std::size_t size;  // the size it was made for: 300, 4,096 or 102,400 bytes
+  std::string bytes;
+};
+
+// Every file of the corpus; an error text when the folder lacks a language.
+struct Corpus {
+  std::vector<CorpusFile> files;
+  std::string error;
+};
+Corpus make_corpus(const std::string& folder);
+
+// Whether a guess reads the file as its own encoding does (an ISO-8859-1 file read as
+// windows-1252 is right as long as no byte 0x80-0x9F occurs).
+bool reads_alike(const CorpusFile& file, Encoding guess);
+
+}  // namespace kelu::encoding::detector
