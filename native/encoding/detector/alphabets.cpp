@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "encoding/detail/codec.h"
 #include "encoding/detector/models.h"
@@ -29,18 +32,28 @@ constexpr Encoding single_byte_encodings[] = {
 
 // A model in an encoding is a candidate when the encoding can write this share of the model's
 // non-ASCII letters (counted by frequency).
-constexpr double least_coverage = 0.9;
+constexpr double least_coverage = 0.5;
 
-std::uint8_t class_of(const AlphabetModel& model, char32_t cp) {
+bool is_letter(char32_t cp) {
+  if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+  auto range = std::upper_bound(letter_ranges.begin(), letter_ranges.end(), cp,
+                                [](char32_t c, const LetterRange& r) { return c < r.first; });
+  return range != letter_ranges.begin() && cp <= std::prev(range)->last;
+}
+
+// A character's class and case in a model.
+ClassMember member_of(const AlphabetModel& model, char32_t cp) {
   if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0)) {
-    return control_class;
+    return {cp, control_class, false, uncased};
   }
-  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return space_class;
-  if (cp >= '0' && cp <= '9') return digit_class;
+  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return {cp, space_class, false, uncased};
+  if (cp >= '0' && cp <= '9') return {cp, digit_class, false, uncased};
   const ClassMember* end = model.members + model.member_count;
   const ClassMember* member = std::lower_bound(
       model.members, end, cp, [](const ClassMember& m, char32_t c) { return m.code_point < c; });
-  return member != end && member->code_point == cp ? member->class_index : rare_class;
+  if (member != end && member->code_point == cp) return *member;
+  return is_letter(cp) ? ClassMember{cp, rare_letter_class, true, uncased}
+                       : ClassMember{cp, rare_class, false, uncased};
 }
 
 // A model read through an encoding: each byte's class.
@@ -49,7 +62,8 @@ struct Candidate {
   Encoding encoding;
   std::array<bool, 256> mapped;          // the byte decodes to a character
   std::array<std::uint8_t, 256> classes;  // the class of that character
-  std::array<std::int16_t, 256> shares;  // its share of its class (rare characters only)
+  std::array<std::uint8_t, 256> cases;    // its case
+  std::array<std::int16_t, 256> shares;   // its share of its class (rare classes only)
 };
 
 char32_t decoded(const index::Table& table, unsigned byte) {
@@ -59,7 +73,7 @@ char32_t decoded(const index::Table& table, unsigned byte) {
 double letter_coverage(const AlphabetModel& model, const index::Table& table) {
   std::vector<bool> writable(model.class_count, false);
   for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-    if (char32_t cp = decoded(table, byte)) writable[class_of(model, cp)] = true;
+    if (char32_t cp = decoded(table, byte)) writable[member_of(model, cp).class_index] = true;
   }
   std::vector<bool> counted(model.class_count, false);
   double total = 0;
@@ -81,12 +95,16 @@ std::vector<Candidate> make_candidates() {
     const index::Table& table = *detail::single_byte_index(encoding);
     for (const AlphabetModel& model : alphabet_models) {
       if (letter_coverage(model, table) < least_coverage) continue;
-      Candidate c{&model, encoding, {}, {}, {}};
+      Candidate c{&model, encoding, {}, {}, {}, {}};
       for (unsigned byte = 0; byte < 0x100; ++byte) {
         char32_t cp = decoded(table, byte);
+        ClassMember member = member_of(model, cp);
         c.mapped[byte] = byte == 0 || cp != 0;
-        c.classes[byte] = class_of(model, cp);
-        c.shares[byte] = c.classes[byte] == rare_class ? model.rare_share : 0;
+        c.classes[byte] = member.class_index;
+        c.cases[byte] = member.letter_case;
+        c.shares[byte] = c.classes[byte] == rare_class          ? model.rare_share
+                         : c.classes[byte] == rare_letter_class ? model.rare_letter_share
+                                                                : 0;
       }
       out.push_back(c);
     }
@@ -116,9 +134,13 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
     for (const BytePairs::Entry& e : entries) {
       unsigned first = e.pair >> 8;
       unsigned second = e.pair & 0xFF;
+      int case_weight =
+          c.cases[second] == uncased ? 0 : c.model->cases[c.cases[first] * 2 + c.cases[second]];
       score += static_cast<std::int64_t>(e.count) *
-               (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second]);
+               (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
+                case_weight);
     }
+    if (getenv("KDBG")) fprintf(stderr, "%s %s %lld\n", c.model->language, std::string(canonical_name(c.encoding)).c_str(), (long long)score);
     if (best && score <= best->pair_score) continue;
     std::int64_t non_ascii = 0;
     for (unsigned byte = 0x80; byte < 0x100; ++byte) {

@@ -16,12 +16,15 @@ if (!output) {
 }
 
 const scale = 64;
-const floor = -25;  // nats: the least likely event
+const floor = -25;  // nats: the least likely event of text
+const control = -60;  // nats: a control character, which text does not hold
 const maxClasses = 96;
-const fixedClasses = 4;  // rare, control, white space, digit (the order of models.h)
-const [rareClass, controlClass, spaceClass, digitClass] = [0, 1, 2, 3];
+const fixedClasses = 5;  // rare, control, white space, digit, rare letter (models.h)
+const [rareClass, controlClass, spaceClass, digitClass, rareLetterClass] = [0, 1, 2, 3, 4];
+const isLetter = (ch) => /\p{L}/u.test(ch);
 const unseenEastAsian = 20000;  // characters a language may use beyond those seen
 const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
+const quantizeControl = () => Math.round(control * scale);
 
 // Letters that the legacy encodings write with a cedilla and today's text with a comma below.
 const sameLetter = new Map([["ș", "ş"], ["ț", "ţ"], ["Ș", "Ş"], ["Ț", "Ţ"]]);
@@ -41,6 +44,12 @@ function otherCase(ch) {
   const upper = ch.toUpperCase();
   if ([...upper].length === 1 && upper !== ch && upper.toLowerCase() === ch) return upper;
   return null;
+}
+
+// The case of a character: 0 lower, 1 upper, 2 neither (models.h).
+function caseOf(ch) {
+  if (otherCase(ch) === null) return 2;
+  return ch === ch.toLowerCase() ? 0 : 1;
 }
 
 function fixedClassOf(cp) {
@@ -65,61 +74,79 @@ function trainAlphabet(strings) {
   const classOfFolded = new Map(ranked.map((ch, i) => [ch, fixedClasses + i]));
   const classOf = (ch) => {
     const fixed = fixedClassOf(ch.codePointAt(0));
-    return fixed >= 0 ? fixed : classOfFolded.get(fold(ch)) ?? rareClass;
+    if (fixed >= 0) return fixed;
+    return classOfFolded.get(fold(ch)) ?? (isLetter(ch) ? rareLetterClass : rareClass);
   };
   const k = fixedClasses + ranked.length;
 
   // Class pairs, each string starting after a line break; and the non-ASCII characters.
   const pairs = Array.from({ length: k }, () => new Float64Array(k));
+  const cases = Array.from({ length: 3 }, () => new Float64Array(2));
   const singles = new Float64Array(k);
   const nonAscii = new Float64Array(k);
-  const rareChars = new Set();
+  const rareChars = [new Set(), new Set()];
   let nonAsciiTotal = 0;
   for (const s of strings) {
     let prev = spaceClass;
+    let prevCase = 2;
     for (const ch of s) {
       const c = classOf(ch);
+      const chCase = caseOf(ch);
       pairs[prev][c] += 1;
+      if (chCase < 2) cases[prevCase][chCase] += 1;
+      prevCase = chCase;
       singles[c] += 1;
       if (ch.codePointAt(0) >= 0x80) {
         nonAscii[c] += 1;
         nonAsciiTotal += 1;
       }
-      if (c === rareClass) rareChars.add(ch);
+      if (c === rareClass) rareChars[0].add(ch);
+      if (c === rareLetterClass) rareChars[1].add(ch);
       prev = c;
     }
   }
   const total = singles.reduce((a, b) => a + b, 0);
   const prior = (c) => (singles[c] + 0.5) / (total + 0.5 * k);
+  // Pairs never seen fall back on the next class alone, by as much as the class was seen
+  // followed by different classes (Witten-Bell).
   const table = [];
   for (let x = 0; x < k; x++) {
     const row = pairs[x].reduce((a, b) => a + b, 0);
+    const kinds = Math.max(1, pairs[x].filter((n) => n > 0).length);
     for (let y = 0; y < k; y++) {
-      // Control characters are no text: the floor after anything, and nothing learnt after them.
-      if (y === controlClass) table.push(quantize(floor));
+      // Control characters are no text; nothing is learnt after one.
+      if (y === controlClass) table.push(quantizeControl());
       else if (x === controlClass) table.push(quantize(Math.log(prior(y))));
-      else table.push(quantize(Math.log((pairs[x][y] + 2 * prior(y)) / (row + 2))));
+      else table.push(quantize(Math.log((pairs[x][y] + kinds * prior(y)) / (row + kinds))));
     }
   }
-  // Each character of the rare class counts as one among the rare characters seen, plus as
-  // many unseen.
-  const rareShare = quantize(-Math.log(2 * rareChars.size + 1));
+  // The case of a letter after the case of the character before.
+  const caseTable = [];
+  for (let x = 0; x < 3; x++) {
+    const row = cases[x][0] + cases[x][1];
+    caseTable.push(quantize(Math.log((cases[x][0] + 1) / (row + 2))));
+    caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));
+  }
+  // Each character of a rare class counts as one among the rare characters seen, plus as many
+  // unseen.
+  const rareShares = rareChars.map((set) => quantize(-Math.log(2 * set.size + 1)));
   const nonAsciiLog = [];
   for (let c = 0; c < k; c++) {
-    if (c === controlClass) nonAsciiLog.push(quantize(floor));
+    if (c === controlClass) nonAsciiLog.push(quantizeControl());
     else nonAsciiLog.push(quantize(Math.log((nonAscii[c] + 0.5) / (nonAsciiTotal + 0.5 * k))));
   }
   // Every member of a class: the folded character and its other case.
   const members = [];
   ranked.forEach((ch, i) => {
-    const isLetter = /\p{L}/u.test(ch);
-    members.push([ch.codePointAt(0), fixedClasses + i, isLetter]);
+    const letter = isLetter(ch);
+    const add = (m) => members.push([m.codePointAt(0), fixedClasses + i, letter, caseOf(m)]);
+    add(ch);
     const other = otherCase(ch);
-    if (other) members.push([other.codePointAt(0), fixedClasses + i, isLetter]);
-    for (const [from, to] of sameLetter) if (to === ch) members.push([from.codePointAt(0), fixedClasses + i, isLetter]);
+    if (other) add(other);
+    for (const [from, to] of sameLetter) if (to === ch) add(from);
   });
   members.sort((a, b) => a[0] - b[0]);
-  return { k, table, members, rareShare, nonAsciiLog };
+  return { k, table, caseTable, members, rareShares, nonAsciiLog };
 }
 
 function trainEastAsian(strings) {
@@ -157,20 +184,32 @@ for (const language of languages) {
   const id = language.code;
   if (language.kind === "single") {
     const m = trainAlphabet(strings);
-    src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l]) => `{${cp},${c},${l}}`), 8)}\n};\n`;
+    src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l, cs]) => `{${cp},${c},${l},${cs}}`), 8)}\n};\n`;
     src += `const std::int16_t ${id}_pairs[] = {\n${rows(m.table)}\n};\n`;
+    src += `const std::int16_t ${id}_cases[] = {${m.caseTable.join(",")}};\n`;
     src += `const std::int16_t ${id}_non_ascii[] = {\n${rows(m.nonAsciiLog)}\n};\n`;
-    alphabets.push(`    {"${id}", ${m.k}, ${id}_members, std::size(${id}_members), ${id}_pairs, ${id}_non_ascii, ${m.rareShare}},`);
+    alphabets.push(`    {"${id}", ${m.k}, ${id}_members, std::size(${id}_members), ${id}_pairs, ${id}_cases, ${id}_non_ascii, ${m.rareShares[0]}, ${m.rareShares[1]}},`);
   } else {
     const m = trainEastAsian(strings);
     src += `const CharWeight ${id}_chars[] = {\n${rows(m.chars.map(([cp, w]) => `{${cp},${w}}`), 8)}\n};\n`;
     eastAsian.push(`    {"${id}", ${id}_chars, std::size(${id}_chars), ${m.unseen}},`);
   }
 }
+// The letters of the Basic Multilingual Plane beyond ASCII, as ranges of code points.
+const letterRanges = [];
+for (let cp = 0x80; cp < 0x10000; cp++) {
+  if (cp >= 0xd800 && cp < 0xe000) continue;
+  if (!isLetter(String.fromCodePoint(cp))) continue;
+  const last = letterRanges[letterRanges.length - 1];
+  if (last && last[1] === cp - 1) last[1] = cp;
+  else letterRanges.push([cp, cp]);
+}
+src += `const LetterRange letter_range_data[] = {\n${rows(letterRanges.map(([a, b]) => `{${a},${b}}`), 8)}\n};\n`;
 src += `const AlphabetModel alphabet_data[] = {\n${alphabets.join("\n")}\n};\n`;
 src += `const CharFrequencyModel east_asian_data[] = {\n${eastAsian.join("\n")}\n};\n`;
 src += "}  // namespace\n\n";
 src += "const std::span<const AlphabetModel> alphabet_models(alphabet_data);\n";
+src += "const std::span<const LetterRange> letter_ranges(letter_range_data);\n";
 src += "const std::span<const CharFrequencyModel> east_asian_models(east_asian_data);\n";
 src += "\n}  // namespace kelu::encoding::detector\n";
 writeFileSync(output, src);

@@ -12,15 +12,22 @@ namespace kelu::encoding::detector {
 inline constexpr int log_scale = 64;
 
 // Classes every alphabet has; the language's own characters come after them.
-inline constexpr std::uint8_t rare_class = 0;     // any character outside the alphabet
-inline constexpr std::uint8_t control_class = 1;  // C0 (but tab, LF, CR), DEL and C1 controls
-inline constexpr std::uint8_t space_class = 2;    // space, tab, LF, CR
-inline constexpr std::uint8_t digit_class = 3;    // 0-9
+inline constexpr std::uint8_t rare_class = 0;         // any other character outside the alphabet
+inline constexpr std::uint8_t control_class = 1;      // C0 (but tab, LF, CR), DEL and C1 controls
+inline constexpr std::uint8_t space_class = 2;        // space, tab, LF, CR
+inline constexpr std::uint8_t digit_class = 3;        // 0-9
+inline constexpr std::uint8_t rare_letter_class = 4;  // a letter outside the alphabet
+
+// A letter's case; characters outside the alphabet count as uncased.
+inline constexpr std::uint8_t lower_case = 0;
+inline constexpr std::uint8_t upper_case = 1;
+inline constexpr std::uint8_t uncased = 2;
 
 struct ClassMember {
   char32_t code_point;
   std::uint8_t class_index;
   bool letter;
+  std::uint8_t letter_case;
 };
 
 // A language written in a single-byte encoding: which class each character falls in, and how
@@ -31,8 +38,10 @@ struct AlphabetModel {
   const ClassMember* members;  // sorted by code point
   std::size_t member_count;
   const std::int16_t* pairs;      // [previous class * class_count + class]: log P(class | previous)
+  const std::int16_t* cases;      // [previous case * 2 + case]: log P(a letter's case | previous)
   const std::int16_t* non_ascii;  // [class]: log P(class | the character is not ASCII)
-  std::int16_t rare_share;        // log P(this character | the rare class)
+  std::int16_t rare_share;         // log P(this character | the rare class)
+  std::int16_t rare_letter_share;  // log P(this letter | the rare letter class)
 };
 
 struct CharWeight {
@@ -49,6 +58,14 @@ struct CharFrequencyModel {
 };
 
 extern const std::span<const AlphabetModel> alphabet_models;
+
+// The letters beyond ASCII (Unicode's general category L), first and last code point of each
+// run, sorted.
+struct LetterRange {
+  char32_t first;
+  char32_t last;
+};
+extern const std::span<const LetterRange> letter_ranges;
 extern const std::span<const CharFrequencyModel> east_asian_models;
 
 }  // namespace kelu::encoding::detector
