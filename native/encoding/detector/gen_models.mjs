@@ -26,8 +26,6 @@ const unseenEastAsian = 20000;  // characters a language may use beyond those se
 const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
 const quantizeControl = () => Math.round(control * scale);
 
-// Letters that the legacy encodings write with a cedilla and today's text with a comma below.
-const sameLetter = new Map([["ș", "ş"], ["ț", "ţ"], ["Ș", "Ş"], ["Ț", "Ţ"]]);
 
 const isControl = (cp) => (cp < 0x20 && cp !== 9 && cp !== 10 && cp !== 13) || (cp >= 0x7f && cp < 0xa0);
 const isSpace = (cp) => cp === 0x20 || cp === 9 || cp === 10 || cp === 13;
@@ -35,7 +33,6 @@ const isDigit = (cp) => cp >= 0x30 && cp <= 0x39;
 
 // A character and its other case share a class when each is the other's case.
 function fold(ch) {
-  ch = sameLetter.get(ch) ?? ch;
   const lower = ch.toLowerCase();
   if ([...lower].length === 1 && lower !== ch && lower.toUpperCase() === ch) return lower;
   return ch;
@@ -48,8 +45,9 @@ function otherCase(ch) {
 
 // The case of a character: 0 lower, 1 upper, 2 neither (models.h).
 function caseOf(ch) {
-  if (otherCase(ch) === null) return 2;
-  return ch === ch.toLowerCase() ? 0 : 1;
+  if (otherCase(ch) !== null) return 0;
+  const lower = ch.toLowerCase();
+  return [...lower].length === 1 && lower !== ch && lower.toUpperCase() === ch ? 1 : 2;
 }
 
 function fixedClassOf(cp) {
@@ -143,7 +141,6 @@ function trainAlphabet(strings) {
     add(ch);
     const other = otherCase(ch);
     if (other) add(other);
-    for (const [from, to] of sameLetter) if (to === ch) add(from);
   });
   members.sort((a, b) => a[0] - b[0]);
   return { k, table, caseTable, members, rareShares, nonAsciiLog };
