@@ -1,6 +1,7 @@
 // Accuracy and time of the legacy-encoding guess on the detector corpus, beside the system's
 // detector library fed the same files the way the program used to feed it.
-// Usage: detector_bench [--misses]   (--misses lists every file either detector reads wrong)
+// Usage: detector_bench [--misses]   (--misses lists every file either detector reads wrong:
+// OURS when only ours, lib when only the library's, both when both)
 
 #include <uchardet/uchardet.h>
 
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
       t->only_library += library_right && !ours_right;
     }
     if (misses && !(ours_right && library_right)) {
-      std::printf("miss  %-26s %6zu B  ours %-14s library %s\n", cell.c_str(), file.size,
+      std::printf("%-5s %-26s %6zu B  ours %-14s library %s\n",
+                  ours_right ? "lib" : library_right ? "OURS" : "both", cell.c_str(), file.size,
                   std::string(canonical_name(ours)).c_str(),
                   std::string(canonical_name(library)).c_str());
     }

@@ -1,8 +1,9 @@
 // The natural text the detector learns from and is tested on: the translated strings of the
 // gettext catalogues that Debian packages install under /usr/share/locale. The catalogues are
 // split by text domain, so that the strings a model was trained on are never the strings it is
-// tested with: training takes the domains below (GTK, GLib and the ISO code names, all
-// installed by the project's own dependencies), the corpus test every other domain.
+// tested with: training takes the domains below (GTK, GLib and the ISO country and currency
+// names, all installed by the project's own dependencies), the corpus test every other domain
+// but the lists of names of languages, scripts and regions, which are mostly foreign words.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
@@ -10,8 +11,11 @@ export const localeRoot = "/usr/share/locale";
 
 export const trainingDomains = new Set([
   "gtk20", "gtk20-properties", "gtk30", "gtk30-properties", "gtk40", "glib20", "gdk-pixbuf",
-  "iso_639", "iso_639-2", "iso_639-3", "iso_639_3", "iso_3166", "iso_3166-1", "iso_3166-2",
-  "iso_3166_2", "iso_3166-3", "iso_4217", "iso_15924",
+  "iso_3166", "iso_3166-1", "iso_4217",
+]);
+const foreignNameDomains = new Set([
+  "iso_639", "iso_639-2", "iso_639-3", "iso_639_3", "iso_639-5", "iso_639_5", "iso_15924",
+  "iso_3166-2", "iso_3166_2", "iso_3166-3",
 ]);
 
 // The languages the detector models: the locale folders whose text makes each model. Each
@@ -71,8 +75,9 @@ export function languageStrings(folders, training) {
     const dir = join(localeRoot, folder, "LC_MESSAGES");
     if (!existsSync(dir)) continue;
     for (const file of readdirSync(dir).sort()) {
-      if (!file.endsWith(".mo")) continue;
-      if (trainingDomains.has(file.slice(0, -3)) !== training) continue;
+      const domain = file.slice(0, -3);
+      if (!file.endsWith(".mo") || foreignNameDomains.has(domain)) continue;
+      if (trainingDomains.has(domain) !== training) continue;
       for (const s of readCatalogue(join(dir, file))) {
         if (!seen.has(s)) {
           seen.add(s);
