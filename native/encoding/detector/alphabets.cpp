@@ -34,6 +34,11 @@ constexpr Encoding single_byte_encodings[] = {
 // non-ASCII letters (counted by frequency).
 constexpr double least_coverage = 0.5;
 
+// Pairs of ASCII bytes read alike in every candidate encoding: they tell only the language, and
+// a short text's spacing or markup can make a distant language explain them best. The pairs
+// with a byte beyond ASCII, which tell the encoding, weigh this many times more.
+constexpr int non_ascii_pair_weight = 8;
+
 bool is_letter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
   auto range = std::upper_bound(letter_ranges.begin(), letter_ranges.end(), cp,
@@ -136,7 +141,8 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
       unsigned second = e.pair & 0xFF;
       int case_weight =
           c.cases[second] == uncased ? 0 : c.model->cases[c.cases[first] * 2 + c.cases[second]];
-      score += static_cast<std::int64_t>(e.count) *
+      int weight = first < 0x80 && second < 0x80 ? 1 : non_ascii_pair_weight;
+      score += weight * static_cast<std::int64_t>(e.count) *
                (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
                 case_weight);
     }

@@ -1,8 +1,9 @@
 // The natural text the detector learns from and is tested on: the translated strings of the
 // gettext catalogues that Debian packages install under /usr/share/locale. The catalogues are
 // split by text domain, so that the strings a model was trained on are never the strings it is
-// tested with: training takes the domains below (GTK, GLib and the ISO country and currency
-// names, all installed by the project's own dependencies), the corpus test every other domain
+// tested with: training takes the domains below (GTK, GLib, WebKitGTK, the MIME type names and
+// the ISO country and currency names, all installed by the project's own dependencies), the
+// corpus test every other domain
 // but the lists of names of languages, scripts and regions, which are mostly foreign words.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -11,12 +12,27 @@ export const localeRoot = "/usr/share/locale";
 
 export const trainingDomains = new Set([
   "gtk20", "gtk20-properties", "gtk30", "gtk30-properties", "gtk40", "glib20", "gdk-pixbuf",
-  "iso_3166", "iso_3166-1", "iso_4217",
+  "WebKitGTK-4.1", "shared-mime-info", "iso_3166", "iso_3166-1", "iso_4217",
 ]);
 const foreignNameDomains = new Set([
   "iso_639", "iso_639-2", "iso_639-3", "iso_639_3", "iso_639-5", "iso_639_5", "iso_15924",
   "iso_3166-2", "iso_3166_2", "iso_3166-3",
 ]);
+
+// Vietnamese in its legacy encoding (windows-1258) writes a tone mark as a combining character
+// after its letter, but on the letters that the encoding has whole.
+const toneMarks = new Set(["\u0300", "\u0301", "\u0303", "\u0309", "\u0323"]);
+const wholeWithTone = new Set([..."ÀÁÈÉÍÓÙÚàáèéíóùú"]);
+function vietnameseLegacyForm(s) {
+  let out = "";
+  for (const ch of s.normalize("NFC")) {
+    const parts = [...ch.normalize("NFD")];
+    const tones = parts.filter((p) => toneMarks.has(p));
+    if (wholeWithTone.has(ch) || tones.length === 0) out += ch;
+    else out += parts.filter((p) => !toneMarks.has(p)).join("").normalize("NFC") + tones.join("");
+  }
+  return out;
+}
 
 // The languages the detector models: the locale folders whose text makes each model. Each
 // single-byte language is scored in every legacy encoding that can write its letters; each
@@ -25,7 +41,8 @@ export const languages = [
   // Latin script
   ...["fr", "de", "es", "it", "pt", "nl", "sv", "da", "nb", "fi", "is", "ca", "eu", "gl", "sq",
       "af", "et", "ga", "cy", "gd", "cs", "sk", "pl", "hu", "sl", "hr", "ro", "bs", "lt", "lv",
-      "tr", "eo", "vi"].map((code) => ({ code, folders: [code], kind: "single" })),
+      "tr", "eo"].map((code) => ({ code, folders: [code], kind: "single" })),
+  { code: "vi", folders: ["vi"], kind: "single", legacyForm: vietnameseLegacyForm },
   { code: "sr_latin", folders: ["sr@latin"], kind: "single" },
   // Other alphabets
   ...["ru", "uk", "be", "bg", "sr", "mk", "el", "he", "ar", "fa", "th"].map((code) => ({
@@ -67,18 +84,19 @@ export function readCatalogue(path) {
 }
 
 // The distinct strings of a language's folders, domain by domain in name order, from the
-// training domains or from all the others.
-export function languageStrings(folders, training) {
+// training domains or from all the others, in the form its legacy encodings write.
+export function languageStrings(language, training) {
+  const form = language.legacyForm ?? ((s) => s);
   const seen = new Set();
   const out = [];
-  for (const folder of folders) {
+  for (const folder of language.folders) {
     const dir = join(localeRoot, folder, "LC_MESSAGES");
     if (!existsSync(dir)) continue;
     for (const file of readdirSync(dir).sort()) {
       const domain = file.slice(0, -3);
       if (!file.endsWith(".mo") || foreignNameDomains.has(domain)) continue;
       if (trainingDomains.has(domain) !== training) continue;
-      for (const s of readCatalogue(join(dir, file))) {
+      for (const s of readCatalogue(join(dir, file)).map(form)) {
         if (!seen.has(s)) {
           seen.add(s);
           out.push(s);

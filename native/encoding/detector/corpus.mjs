@@ -17,7 +17,7 @@ mkdirSync(folder, { recursive: true });
 for (const language of languages) {
   const kept = [];
   let size = 0;
-  for (const s of languageStrings(language.folders, false)) {
+  for (const s of languageStrings(language, false)) {
     if (size >= most) break;
     kept.push(s);
     size += Buffer.byteLength(s) + 1;

@@ -175,7 +175,7 @@ src += '#include "encoding/detector/models.h"\n\n#include <iterator>\n\nnamespac
 const alphabets = [];
 const eastAsian = [];
 for (const language of languages) {
-  const strings = languageStrings(language.folders, true);
+  const strings = languageStrings(language, true);
   const chars = strings.reduce((n, s) => n + s.length, 0);
   if (chars < 20000) throw new Error(`${language.code}: only ${chars} characters of training text`);
   const id = language.code;
