@@ -49,16 +49,16 @@ bool is_letter(char32_t cp) {
 // A character's class and case in a model.
 ClassMember member_of(const AlphabetModel& model, char32_t cp) {
   if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0)) {
-    return {cp, control_class, false, uncased};
+    return {cp, control_class, false, uncased, 0};
   }
-  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return {cp, space_class, false, uncased};
-  if (cp >= '0' && cp <= '9') return {cp, digit_class, false, uncased};
+  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return {cp, space_class, false, uncased, 0};
+  if (cp >= '0' && cp <= '9') return {cp, digit_class, false, uncased, 0};
   const ClassMember* end = model.members + model.member_count;
   const ClassMember* member = std::lower_bound(
       model.members, end, cp, [](const ClassMember& m, char32_t c) { return m.code_point < c; });
   if (member != end && member->code_point == cp) return *member;
-  return is_letter(cp) ? ClassMember{cp, rare_letter_class, true, uncased}
-                       : ClassMember{cp, rare_class, false, uncased};
+  return is_letter(cp) ? ClassMember{cp, rare_letter_class, true, uncased, model.unseen_letter_share}
+                       : ClassMember{cp, rare_class, false, uncased, model.unseen_share};
 }
 
 // A model read through an encoding: each byte's class.
@@ -85,7 +85,10 @@ double letter_coverage(const AlphabetModel& model, const index::Table& table) {
   double covered = 0;
   for (std::size_t i = 0; i < model.member_count; ++i) {
     const ClassMember& member = model.members[i];
-    if (!member.letter || member.code_point < 0x80 || counted[member.class_index]) continue;
+    if (!member.letter || member.code_point < 0x80 || member.class_index == rare_letter_class ||
+        counted[member.class_index]) {
+      continue;
+    }
     counted[member.class_index] = true;
     double weight = std::exp(model.non_ascii[member.class_index] / double{log_scale});
     total += weight;
@@ -107,9 +110,7 @@ std::vector<Candidate> make_candidates() {
         c.mapped[byte] = byte == 0 || cp != 0;
         c.classes[byte] = member.class_index;
         c.cases[byte] = member.letter_case;
-        c.shares[byte] = c.classes[byte] == rare_class          ? model.rare_share
-                         : c.classes[byte] == rare_letter_class ? model.rare_letter_share
-                                                                : 0;
+        c.shares[byte] = member.share;
       }
       out.push_back(c);
     }

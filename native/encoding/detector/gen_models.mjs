@@ -23,6 +23,7 @@ const fixedClasses = 5;  // rare, control, white space, digit, rare letter (mode
 const [rareClass, controlClass, spaceClass, digitClass, rareLetterClass] = [0, 1, 2, 3, 4];
 const isLetter = (ch) => /\p{L}/u.test(ch);
 const unseenEastAsian = 20000;  // characters a language may use beyond those seen
+const unseenRare = 500;  // characters a single-byte language may meet beyond those seen
 const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
 const quantizeControl = () => Math.round(control * scale);
 
@@ -82,7 +83,7 @@ function trainAlphabet(strings) {
   const cases = Array.from({ length: 3 }, () => new Float64Array(2));
   const singles = new Float64Array(k);
   const nonAscii = new Float64Array(k);
-  const rareChars = [new Set(), new Set()];
+  const rareChars = [new Map(), new Map()];  // rare symbols, rare letters: character → count
   let nonAsciiTotal = 0;
   for (const s of strings) {
     let prev = spaceClass;
@@ -98,8 +99,10 @@ function trainAlphabet(strings) {
         nonAscii[c] += 1;
         nonAsciiTotal += 1;
       }
-      if (c === rareClass) rareChars[0].add(ch);
-      if (c === rareLetterClass) rareChars[1].add(ch);
+      if (c === rareClass || c === rareLetterClass) {
+        const seen = rareChars[c === rareClass ? 0 : 1];
+        seen.set(ch, (seen.get(ch) ?? 0) + 1);
+      }
       prev = c;
     }
   }
@@ -125,9 +128,19 @@ function trainAlphabet(strings) {
     caseTable.push(quantize(Math.log((cases[x][0] + 1) / (row + 2))));
     caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));
   }
-  // Each character of a rare class counts as one among the rare characters seen, plus as many
-  // unseen.
-  const rareShares = rareChars.map((set) => quantize(-Math.log(2 * set.size + 1)));
+  // A rare character seen in training has its share of its class; the characters never seen
+  // share what the class lends to newcomers (as much as it had distinct characters), spread
+  // over as many candidates as the single-byte encodings offer.
+  const rareMembers = [];
+  const unseenShares = rareChars.map((seen, r) => {
+    const total = [...seen.values()].reduce((a, b) => a + b, 0);
+    const denominator = total + seen.size + 1;
+    for (const [ch, n] of seen) {
+      rareMembers.push([ch.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2,
+                        quantize(Math.log(n / denominator))]);
+    }
+    return quantize(Math.log((seen.size + 1) / denominator / unseenRare));
+  });
   const nonAsciiLog = [];
   for (let c = 0; c < k; c++) {
     if (c === controlClass) nonAsciiLog.push(quantizeControl());
@@ -137,13 +150,14 @@ function trainAlphabet(strings) {
   const members = [];
   ranked.forEach((ch, i) => {
     const letter = isLetter(ch);
-    const add = (m) => members.push([m.codePointAt(0), fixedClasses + i, letter, caseOf(m)]);
+    const add = (m) => members.push([m.codePointAt(0), fixedClasses + i, letter, caseOf(m), 0]);
     add(ch);
     const other = otherCase(ch);
     if (other) add(other);
   });
+  members.push(...rareMembers.filter(([cp]) => cp >= 0x80 || fixedClassOf(cp) < 0));
   members.sort((a, b) => a[0] - b[0]);
-  return { k, table, caseTable, members, rareShares, nonAsciiLog };
+  return { k, table, caseTable, members, unseenShares, nonAsciiLog };
 }
 
 function trainEastAsian(strings) {
@@ -181,11 +195,11 @@ for (const language of languages) {
   const id = language.code;
   if (language.kind === "single") {
     const m = trainAlphabet(strings);
-    src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l, cs]) => `{${cp},${c},${l},${cs}}`), 8)}\n};\n`;
+    src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l, cs, sh]) => `{${cp},${c},${l},${cs},${sh}}`), 6)}\n};\n`;
     src += `const std::int16_t ${id}_pairs[] = {\n${rows(m.table)}\n};\n`;
     src += `const std::int16_t ${id}_cases[] = {${m.caseTable.join(",")}};\n`;
     src += `const std::int16_t ${id}_non_ascii[] = {\n${rows(m.nonAsciiLog)}\n};\n`;
-    alphabets.push(`    {"${id}", ${m.k}, ${id}_members, std::size(${id}_members), ${id}_pairs, ${id}_cases, ${id}_non_ascii, ${m.rareShares[0]}, ${m.rareShares[1]}},`);
+    alphabets.push(`    {"${id}", ${m.k}, ${id}_members, std::size(${id}_members), ${id}_pairs, ${id}_cases, ${id}_non_ascii, ${m.unseenShares[0]}, ${m.unseenShares[1]}},`);
   } else {
     const m = trainEastAsian(strings);
     src += `const CharWeight ${id}_chars[] = {\n${rows(m.chars.map(([cp, w]) => `{${cp},${w}}`), 8)}\n};\n`;

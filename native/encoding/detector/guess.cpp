@@ -19,6 +19,13 @@
 namespace kelu::encoding {
 namespace {
 
+// How much likelier than the best single-byte reading a multi-byte one must make the data's
+// non-ASCII characters, as a log-likelihood times 64 (16 nats): a text with one or two
+// non-ASCII bytes can happen to decode to an East Asian character or two, and the program's
+// users write single-byte languages first. A real East Asian text gains several nats a
+// character.
+constexpr std::int64_t east_asian_prior = 16 * 64;
+
 // Below this size threads cost more than they save.
 constexpr std::size_t parallel_size = std::size_t{1} << 20;
 constexpr unsigned max_blocks = 8;
@@ -93,7 +100,7 @@ Encoding guess_legacy(std::string_view bytes) {
     if (guess && (!east || guess->non_ascii_score > east->non_ascii_score)) east = guess;
   }
   std::optional<detector::AlphabetGuess> alphabet = detector::best_alphabet(s.pairs);
-  if (east && (!alphabet || east->non_ascii_score > alphabet->non_ascii_score)) {
+  if (east && (!alphabet || east->non_ascii_score > alphabet->non_ascii_score + east_asian_prior)) {
     return east->encoding;
   }
   return alphabet ? alphabet->encoding : Encoding::windows_1252;

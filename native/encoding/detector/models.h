@@ -28,6 +28,7 @@ struct ClassMember {
   std::uint8_t class_index;
   bool letter;
   std::uint8_t letter_case;
+  std::int16_t share;  // log P(this character | its class): 0 but in the rare classes
 };
 
 // A language written in a single-byte encoding: which class each character falls in, and how
@@ -35,13 +36,13 @@ struct ClassMember {
 struct AlphabetModel {
   const char* language;
   std::size_t class_count;
-  const ClassMember* members;  // sorted by code point
+  const ClassMember* members;  // sorted by code point; the rare characters seen too
   std::size_t member_count;
   const std::int16_t* pairs;      // [previous class * class_count + class]: log P(class | previous)
   const std::int16_t* cases;      // [previous case * 2 + case]: log P(a letter's case | previous)
   const std::int16_t* non_ascii;  // [class]: log P(class | the character is not ASCII)
-  std::int16_t rare_share;         // log P(this character | the rare class)
-  std::int16_t rare_letter_share;  // log P(this letter | the rare letter class)
+  std::int16_t unseen_share;         // log P(a character never seen | the rare class)
+  std::int16_t unseen_letter_share;  // log P(a letter never seen | the rare letter class)
 };
 
 struct CharWeight {
