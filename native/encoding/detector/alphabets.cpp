@@ -16,18 +16,27 @@ namespace kelu::encoding::detector {
 namespace {
 
 // The single-byte encodings worth guessing, in the order that settles ties: equal scores mean
-// the data decodes alike, and the encoding of French text comes first. (ISO-8859-8-I decodes
+// the data decodes alike, and the encoding of French text comes first. Those of smaller use
+// pay a toll that settles a short text torn between two real readings. (ISO-8859-8-I decodes
 // as ISO-8859-8; macintosh text is too rare to be worth a wrong guess.)
-constexpr Encoding single_byte_encodings[] = {
-    Encoding::windows_1252, Encoding::iso_8859_15,   Encoding::windows_1250,
-    Encoding::iso_8859_2,   Encoding::iso_8859_16,   Encoding::windows_1251,
-    Encoding::koi8_r,       Encoding::koi8_u,        Encoding::ibm866,
-    Encoding::iso_8859_5,   Encoding::x_mac_cyrillic, Encoding::windows_1253,
-    Encoding::iso_8859_7,   Encoding::windows_1254,  Encoding::iso_8859_3,
-    Encoding::windows_1255, Encoding::iso_8859_8,    Encoding::windows_1256,
-    Encoding::iso_8859_6,   Encoding::windows_1257,  Encoding::iso_8859_13,
-    Encoding::iso_8859_4,   Encoding::iso_8859_10,   Encoding::iso_8859_14,
-    Encoding::windows_1258, Encoding::windows_874,
+struct Choice {
+  Encoding encoding;
+  bool little_used;
+};
+constexpr Choice single_byte_encodings[] = {
+    {Encoding::windows_1252, false},  {Encoding::iso_8859_15, false},
+    {Encoding::windows_1250, false},  {Encoding::iso_8859_2, false},
+    {Encoding::iso_8859_16, true},    {Encoding::windows_1251, false},
+    {Encoding::koi8_r, false},        {Encoding::koi8_u, false},
+    {Encoding::ibm866, false},        {Encoding::iso_8859_5, false},
+    {Encoding::x_mac_cyrillic, true}, {Encoding::windows_1253, false},
+    {Encoding::iso_8859_7, false},    {Encoding::windows_1254, false},
+    {Encoding::iso_8859_3, true},     {Encoding::windows_1255, false},
+    {Encoding::iso_8859_8, false},    {Encoding::windows_1256, false},
+    {Encoding::iso_8859_6, false},    {Encoding::windows_1257, false},
+    {Encoding::iso_8859_13, false},   {Encoding::iso_8859_4, true},
+    {Encoding::iso_8859_10, true},    {Encoding::iso_8859_14, true},
+    {Encoding::windows_1258, false},  {Encoding::windows_874, false},
 };
 
 // A model in an encoding is a candidate when the encoding can write this share of the model's
@@ -38,6 +47,9 @@ constexpr double least_coverage = 0.5;
 // a short text's spacing or markup can make a distant language explain them best. The pairs
 // with a byte beyond ASCII, which tell the encoding, weigh this many times more.
 constexpr int non_ascii_pair_weight = 8;
+
+// The toll of a little-used encoding: two nats of a pair beyond ASCII.
+constexpr std::int64_t little_used_toll = 2 * log_scale * non_ascii_pair_weight;
 
 bool is_letter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
@@ -65,6 +77,7 @@ ClassMember member_of(const AlphabetModel& model, char32_t cp) {
 struct Candidate {
   const AlphabetModel* model;
   Encoding encoding;
+  std::int64_t toll;
   std::array<bool, 256> mapped;          // the byte decodes to a character
   std::array<std::uint8_t, 256> classes;  // the class of that character
   std::array<std::uint8_t, 256> cases;    // its case
@@ -99,11 +112,11 @@ double letter_coverage(const AlphabetModel& model, const index::Table& table) {
 
 std::vector<Candidate> make_candidates() {
   std::vector<Candidate> out;
-  for (Encoding encoding : single_byte_encodings) {
-    const index::Table& table = *detail::single_byte_index(encoding);
+  for (const Choice& choice : single_byte_encodings) {
+    const index::Table& table = *detail::single_byte_index(choice.encoding);
     for (const AlphabetModel& model : alphabet_models) {
       if (letter_coverage(model, table) < least_coverage) continue;
-      Candidate c{&model, encoding, {}, {}, {}, {}};
+      Candidate c{&model, choice.encoding, choice.little_used ? little_used_toll : 0, {}, {}, {}, {}};
       for (unsigned byte = 0; byte < 0x100; ++byte) {
         char32_t cp = decoded(table, byte);
         ClassMember member = member_of(model, cp);
@@ -136,7 +149,7 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
     }
     if (!decodable) continue;
     const std::size_t k = c.model->class_count;
-    std::int64_t score = 0;
+    std::int64_t score = -c.toll;
     for (const BytePairs::Entry& e : entries) {
       unsigned first = e.pair >> 8;
       unsigned second = e.pair & 0xFF;

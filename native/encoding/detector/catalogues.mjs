@@ -56,8 +56,8 @@ export const languages = [
 ];
 
 // The translated strings of one .mo file (plural forms apart), without the header entry and
-// without entries left identical to their English original.
-export function readCatalogue(path) {
+// without entries left identical to their English original; or, asked for, the originals.
+export function readCatalogue(path, originalsWanted = false) {
   const data = readFileSync(path);
   const magic = data.readUInt32LE(0);
   const read = magic === 0x950412de ? (o) => data.readUInt32LE(o) : (o) => data.readUInt32BE(o);
@@ -76,8 +76,24 @@ export function readCatalogue(path) {
     const original = text(originals, i);
     if (original === "") continue;
     const english = new Set(original.split("\0"));
+    if (originalsWanted) {
+      out.push(...english);
+      continue;
+    }
     for (const form of text(translations, i).split("\0")) {
       if (form.trim() !== "" && !english.has(form) && !form.includes("\uFFFD")) out.push(form);
+    }
+  }
+  return out;
+}
+
+// The English originals of the training domains, as one language's catalogues hold them.
+export function englishStrings() {
+  const dir = join(localeRoot, "fr", "LC_MESSAGES");
+  const out = [];
+  for (const file of readdirSync(dir).sort()) {
+    if (file.endsWith(".mo") && trainingDomains.has(file.slice(0, -3))) {
+      out.push(...readCatalogue(join(dir, file), true));
     }
   }
   return out;

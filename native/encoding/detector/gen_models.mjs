@@ -7,7 +7,7 @@
 // each class after each other class. An East Asian language gets the log-probability of each
 // of its frequent non-ASCII characters. All log-probabilities are natural logarithms times 64.
 import { writeFileSync } from "node:fs";
-import { languages, languageStrings } from "./catalogues.mjs";
+import { englishStrings, languages, languageStrings } from "./catalogues.mjs";
 
 const output = process.argv[2];
 if (!output) {
@@ -58,7 +58,25 @@ function fixedClassOf(cp) {
   return -1;
 }
 
-function trainAlphabet(strings) {
+// How often each non-ASCII symbol (no letter) occurs in the text of all the single-byte
+// languages and in the English originals: where a language's own text has never met a symbol,
+// it borrows this share.
+function symbolPool(texts) {
+  const counts = new Map();
+  let total = 0;
+  for (const strings of texts)
+    for (const s of strings)
+      for (const ch of s) {
+        if (ch.codePointAt(0) < 0x80 || isLetter(ch) || fixedClassOf(ch.codePointAt(0)) >= 0) continue;
+        counts.set(ch, (counts.get(ch) ?? 0) + 1);
+        total += 1;
+      }
+  const pool = new Map();
+  for (const [ch, n] of counts) pool.set(ch, n / total);
+  return pool;
+}
+
+function trainAlphabet(strings, pool) {
   // The alphabet: the most frequent folded characters.
   const counts = new Map();
   for (const s of strings)
@@ -128,18 +146,21 @@ function trainAlphabet(strings) {
     caseTable.push(quantize(Math.log((cases[x][0] + 1) / (row + 2))));
     caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));
   }
-  // A rare character seen in training has its share of its class; the characters never seen
-  // share what the class lends to newcomers (as much as it had distinct characters), spread
-  // over as many candidates as the single-byte encodings offer.
+  // A rare character seen in training has its share of its class; the class lends newcomers
+  // as much as it had distinct characters (Witten-Bell): to the symbols by their share of all
+  // the languages' symbols, to the rest evenly over as many as the single-byte encodings offer.
   const rareMembers = [];
   const unseenShares = rareChars.map((seen, r) => {
     const total = [...seen.values()].reduce((a, b) => a + b, 0);
-    const denominator = total + seen.size + 1;
-    for (const [ch, n] of seen) {
-      rareMembers.push([ch.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2,
-                        quantize(Math.log(n / denominator))]);
+    const lent = seen.size + 1;
+    const share = (n, borrowed) => quantize(Math.log((n + lent * borrowed) / (total + lent)));
+    const shares = new Map();
+    if (r === 0) for (const [ch, p] of pool) if (!classOfFolded.has(fold(ch))) shares.set(ch, share(0, p / 2));
+    for (const [ch, n] of seen) shares.set(ch, share(n, (pool.get(ch) ?? 0) / 2));
+    for (const [ch, sh] of shares) {
+      rareMembers.push([ch.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2, sh]);
     }
-    return quantize(Math.log((seen.size + 1) / denominator / unseenRare));
+    return share(0, 0.5 / unseenRare);
   });
   const nonAsciiLog = [];
   for (let c = 0; c < k; c++) {
@@ -188,13 +209,18 @@ src += "// catalogues; do not edit.\n";
 src += '#include "encoding/detector/models.h"\n\n#include <iterator>\n\nnamespace kelu::encoding::detector {\nnamespace {\n';
 const alphabets = [];
 const eastAsian = [];
+const training = new Map(languages.map((language) => [language, languageStrings(language, true)]));
+const pool = symbolPool([
+  englishStrings(),
+  ...languages.filter((l) => l.kind === "single").map((l) => training.get(l)),
+]);
 for (const language of languages) {
-  const strings = languageStrings(language, true);
+  const strings = training.get(language);
   const chars = strings.reduce((n, s) => n + s.length, 0);
   if (chars < 20000) throw new Error(`${language.code}: only ${chars} characters of training text`);
   const id = language.code;
   if (language.kind === "single") {
-    const m = trainAlphabet(strings);
+    const m = trainAlphabet(strings, pool);
     src += `const ClassMember ${id}_members[] = {\n${rows(m.members.map(([cp, c, l, cs, sh]) => `{${cp},${c},${l},${cs},${sh}}`), 6)}\n};\n`;
     src += `const std::int16_t ${id}_pairs[] = {\n${rows(m.table)}\n};\n`;
     src += `const std::int16_t ${id}_cases[] = {${m.caseTable.join(",")}};\n`;
