@@ -88,11 +88,12 @@ bool iso_2022_jp(std::string_view bytes) {
 }  // namespace
 
 Encoding guess_legacy(std::string_view bytes) {
-  // UTF-8 (seven-bit data included) is no legacy encoding: the caller has ruled it out, and
-  // windows-1252 is the answer when it has not.
+  // UTF-8 (seven-bit data included) and UTF-16 with its byte-order mark are no legacy
+  // encodings: the caller has ruled them out, and windows-1252 is the answer when it has not.
   if (is_valid_utf8(bytes)) {
     return iso_2022_jp(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
   }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return Encoding::windows_1252;
   Scan s = scan(bytes);
   std::optional<detector::EastAsianGuess> east;
   for (const auto& probe : s.probes) {
