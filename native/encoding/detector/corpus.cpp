@@ -104,10 +104,11 @@ std::vector<std::string> encoded_strings(const std::vector<std::string>& strings
   return out;
 }
 
-// Paragraphs of four strings, from string first on, until the size is reached.
+// Paragraphs of four strings, from string first on, until the size is reached (going round
+// the strings as often as needed).
 std::string sample(const std::vector<std::string>& strings, std::size_t first, std::size_t size) {
   std::string out;
-  for (std::size_t i = 0; out.size() < size && i < strings.size(); ++i) {
+  for (std::size_t i = 0; out.size() < size && !strings.empty(); ++i) {
     if (i > 0) out += i % 4 == 0 ? "\n" : " ";
     out += strings[(first + i) % strings.size()];
   }
@@ -139,6 +140,11 @@ Corpus make_corpus(const std::string& folder) {
     }
   }
   return corpus;
+}
+
+std::string prose(const std::string& folder, const std::string& language, Encoding encoding,
+                  std::size_t size) {
+  return sample(encoded_strings(read_strings(folder + "/" + language + ".txt"), encoding), 0, size);
 }
 
 bool reads_alike(const CorpusFile& file, Encoding guess) {

@@ -26,6 +26,11 @@ struct Corpus {
 };
 Corpus make_corpus(const std::string& folder);
 
+// Paragraphs of a language's corpus text in an encoding (the strings it can write), repeated
+// until they make at least size bytes: prose for benchmarks. Empty when the folder lacks the language.
+std::string prose(const std::string& folder, const std::string& language, Encoding encoding,
+                  std::size_t size);
+
 // Whether a guess reads the file as its own encoding does (an ISO-8859-1 file read as
 // windows-1252 is right as long as no byte 0x80-0x9F occurs).
 bool reads_alike(const CorpusFile& file, Encoding guess);
