@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "encoding/detail/codec.h"
@@ -47,6 +48,10 @@ constexpr double least_coverage = 0.5;
 // a short text's spacing or markup can make a distant language explain them best. The pairs
 // with a byte beyond ASCII, which tell the encoding, weigh this many times more.
 constexpr int non_ascii_pair_weight = 8;
+
+// How many of the candidates that best explain the non-ASCII characters alone are scored on
+// pairs.
+constexpr std::size_t pair_scored = 24;
 
 // The toll of a little-used encoding: two nats of a pair beyond ASCII.
 constexpr std::int64_t little_used_toll = 2 * log_scale * non_ascii_pair_weight;
@@ -139,15 +144,54 @@ const std::vector<Candidate>& candidates() {
 }  // namespace
 
 std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
-  const std::vector<BytePairs::Entry> entries = pairs.entries();
   const std::array<std::uint64_t, 256> bytes = pairs.bytes();
-  std::optional<AlphabetGuess> best;
-  for (const Candidate& c : candidates()) {
+  // First the likelihood of the non-ASCII characters alone, which costs a look at 128 bytes:
+  // the candidates it ranks far down would need an unlikely text to win on pairs.
+  struct Ranked {
+    std::int64_t non_ascii;
+    std::size_t index;
+  };
+  // A model read through encodings that decode the data's bytes alike is scored once, through
+  // the encoding that pays the least toll and comes first.
+  std::vector<Ranked> ranked;
+  std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> readings;
+  const std::vector<Candidate>& all = candidates();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Candidate& c = all[i];
     bool decodable = true;
+    std::int64_t non_ascii = 0;
+    std::string reading;
     for (unsigned byte = 0x80; byte < 0x100 && decodable; ++byte) {
-      decodable = bytes[byte] == 0 || c.mapped[byte];
+      if (bytes[byte] == 0) continue;
+      decodable = c.mapped[byte];
+      non_ascii += static_cast<std::int64_t>(bytes[byte]) *
+                   (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
+      reading += {static_cast<char>(c.classes[byte]), static_cast<char>(c.cases[byte]),
+                  static_cast<char>(c.shares[byte] & 0xFF), static_cast<char>(c.shares[byte] >> 8)};
     }
     if (!decodable) continue;
+    auto [seen, added] = readings.try_emplace({c.model, reading}, ranked.size());
+    if (added) {
+      ranked.push_back({non_ascii, i});
+    } else if (c.toll < all[ranked[seen->second].index].toll) {
+      ranked[seen->second].index = i;
+    }
+  }
+  // Equal scores keep the candidates' own order, which settles ties.
+  auto by_score = [](const Ranked& a, const Ranked& b) {
+    return a.non_ascii != b.non_ascii ? a.non_ascii > b.non_ascii : a.index < b.index;
+  };
+  const std::size_t kept = std::min(ranked.size(), pair_scored);
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                    ranked.end(), by_score);
+  ranked.resize(kept);
+  std::sort(ranked.begin(), ranked.end(),
+            [](const Ranked& a, const Ranked& b) { return a.index < b.index; });
+
+  const std::vector<BytePairs::Entry> entries = pairs.entries();
+  std::optional<AlphabetGuess> best;
+  for (const Ranked& r : ranked) {
+    const Candidate& c = all[r.index];
     const std::size_t k = c.model->class_count;
     std::int64_t score = -c.toll;
     for (const BytePairs::Entry& e : entries) {
@@ -160,14 +204,9 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
                (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
                 case_weight);
     }
-    if (getenv("KDBG")) fprintf(stderr, "%s %s %lld\n", c.model->language, std::string(canonical_name(c.encoding)).c_str(), (long long)score);
-    if (best && score <= best->pair_score) continue;
-    std::int64_t non_ascii = 0;
-    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-      non_ascii += static_cast<std::int64_t>(bytes[byte]) *
-                   (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
+    if (!best || score > best->pair_score) {
+      best = AlphabetGuess{c.encoding, c.model->language, score, r.non_ascii};
     }
-    best = AlphabetGuess{c.encoding, c.model->language, score, non_ascii};
   }
   return best;
 }

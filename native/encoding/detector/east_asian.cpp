@@ -84,13 +84,12 @@ std::span<const Encoding> east_asian_encodings() {
   return encodings;
 }
 
-EastAsianProbe::EastAsianProbe(Encoding encoding)
-    : encoding_(encoding), two_byte_(128 * 256, 0), one_byte_(128, 0) {}
+EastAsianProbe::EastAsianProbe(Encoding encoding) : encoding_(encoding), one_byte_(128, 0) {}
 
-void EastAsianProbe::run(std::string_view data) {
+void EastAsianProbe::run(std::string_view block) {
   const Sequences& s = sequences(encoding_);
-  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-  const std::size_t n = data.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+  const std::size_t n = block.size();
   for (std::size_t i = 0; i < n;) {
     unsigned lead = p[i];
     if (lead < 0x80) {
@@ -113,19 +112,29 @@ void EastAsianProbe::run(std::string_view data) {
       return;
     }
     if (cp != longer) {
+      if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
       ++two_byte_[pair];
       i += 2;
       continue;
     }
     // Rare enough to ask the decoder itself.
     std::size_t length = encoding_ == Encoding::euc_jp ? 3 : 4;
-    if (n - i < length || decode(encoding_, data.substr(i, length)).had_errors) {
+    if (n - i < length || decode(encoding_, block.substr(i, length)).had_errors) {
       legal_ = false;
       return;
     }
     ++longer_;
     i += length;
   }
+}
+
+void EastAsianProbe::merge(const EastAsianProbe& other) {
+  legal_ = legal_ && other.legal_;
+  if (!legal_) return;
+  if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
+  for (std::size_t i = 0; i < other.two_byte_.size(); ++i) two_byte_[i] += other.two_byte_[i];
+  for (std::size_t i = 0; i < one_byte_.size(); ++i) one_byte_[i] += other.one_byte_[i];
+  longer_ += other.longer_;
 }
 
 std::optional<EastAsianGuess> EastAsianProbe::best() const {

@@ -27,8 +27,12 @@ class EastAsianProbe {
  public:
   explicit EastAsianProbe(Encoding encoding);
 
-  // Walks all the data (as the final chunk), stopping at the first illegal sequence.
-  void run(std::string_view data);
+  // Walks a block of the data, stopping at the first illegal sequence. The block must begin
+  // and end where no sequence can be cut: at the data's ends, or just after a byte below 0x30,
+  // which no multi-byte sequence of these encodings holds. Blocks walked by several probes of
+  // one encoding and merged give the counts of one walk over all the data.
+  void run(std::string_view block);
+  void merge(const EastAsianProbe& other);
 
   // Nothing when the data is illegal in the encoding or holds no non-ASCII character.
   std::optional<EastAsianGuess> best() const;
@@ -36,9 +40,9 @@ class EastAsianProbe {
  private:
   Encoding encoding_;
   bool legal_ = true;
-  std::vector<std::uint32_t> two_byte_;          // [(lead - 0x80) * 256 + trail]
-  std::vector<std::uint64_t> one_byte_;          // [byte - 0x80]
-  std::uint64_t longer_ = 0;                     // three- and four-byte characters
+  std::vector<std::uint64_t> two_byte_;  // [(lead - 0x80) * 256 + trail], from the first one
+  std::vector<std::uint64_t> one_byte_;  // [byte - 0x80]
+  std::uint64_t longer_ = 0;             // three- and four-byte characters
 };
 
 }  // namespace kelu::encoding::detector

@@ -13,9 +13,9 @@
 #include "encoding/unicode.h"
 
 // The legacy-encoding guess: one pass over the data counts its byte pairs (which score every
-// single-byte candidate at once) while each multi-byte encoding walks the data until the first
-// sequence it cannot decode. Big data is cut into blocks counted on several threads; the counts
-// add up, so the answer does not depend on the cut.
+// single-byte candidate at once) and walks it in each multi-byte encoding until the first
+// sequence that encoding cannot decode. Big data is cut into blocks, each counted and walked on
+// a thread of its own; the counts add up, so the answer does not depend on the cut.
 namespace kelu::encoding {
 namespace {
 
@@ -49,32 +49,53 @@ void run_all(const std::vector<std::function<void()>>& tasks, bool parallel) {
 struct Scan {
   detector::BytePairs pairs;
   std::vector<detector::EastAsianProbe> probes;
+
+  Scan() {
+    for (Encoding encoding : detector::east_asian_encodings()) probes.emplace_back(encoding);
+  }
+  void merge(const Scan& other) {
+    pairs.merge(other.pairs);
+    for (std::size_t i = 0; i < probes.size(); ++i) probes[i].merge(other.probes[i]);
+  }
 };
+
+// Cuts the data into about as many blocks, each ending just after a byte below 0x30 (a line
+// break, a space, a digit, most punctuation) where one can be found: no multi-byte sequence is
+// cut there, so each block is walked on its own.
+std::vector<std::string_view> blocks_of(std::string_view bytes, std::size_t count) {
+  std::vector<std::string_view> out;
+  const std::size_t size = (bytes.size() + count - 1) / count;
+  while (!bytes.empty()) {
+    std::size_t end = std::min(bytes.size(), size);
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end - 1]) >= 0x30) ++end;
+    out.push_back(bytes.substr(0, end));
+    bytes.remove_prefix(end);
+  }
+  return out;
+}
 
 Scan scan(std::string_view bytes) {
   const bool parallel = bytes.size() >= parallel_size;
-  const unsigned blocks =
-      parallel ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks) : 1;
-  Scan out;
-  std::vector<detector::BytePairs> block_pairs(blocks);
-  for (Encoding encoding : detector::east_asian_encodings()) out.probes.emplace_back(encoding);
-
+  const std::vector<std::string_view> blocks = blocks_of(
+      bytes, parallel ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks) : 1);
+  std::vector<Scan> scans(blocks.size());
   std::vector<std::function<void()>> tasks;
-  const std::size_t block_size = (bytes.size() + blocks - 1) / blocks;
-  for (unsigned b = 0; b < blocks; ++b) {
-    const std::size_t start = std::min(bytes.size(), b * block_size);
-    std::string_view block = bytes.substr(start, block_size);
-    tasks.emplace_back([&block_pairs, b, block, start, bytes] {
-      if (start == 0) {
-        block_pairs[b].add(block);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    tasks.emplace_back([&scans, &blocks, b] {
+      std::string_view block = blocks[b];
+      if (b == 0) {
+        scans[b].pairs.add(block);
       } else {
-        block_pairs[b].add_after(static_cast<unsigned char>(bytes[start - 1]), block);
+        // The blocks are views into one buffer: the byte before a block is the last of the
+        // block before.
+        scans[b].pairs.add_after(static_cast<unsigned char>(blocks[b - 1].back()), block);
       }
+      for (auto& probe : scans[b].probes) probe.run(block);
     });
   }
-  for (auto& probe : out.probes) tasks.emplace_back([&probe, bytes] { probe.run(bytes); });
   run_all(tasks, parallel);
-  for (const auto& counted : block_pairs) out.pairs.merge(counted);
+  Scan out;
+  for (const Scan& s : scans) out.merge(s);
   return out;
 }
 
