@@ -26,7 +26,12 @@ constexpr char32_t longer = 0xFFFFFFFF;
 struct Sequences {
   std::array<char32_t, 128> one_byte{};  // the character of a byte that stands alone, or 0
   std::vector<char32_t> two_byte;        // [(lead - 0x80) * 256 + second]: character, 0, longer
+  // The same, told apart in a byte each for the walk, which then stays in the first-level cache.
+  std::array<std::uint8_t, 128> one_byte_kind{};
+  std::vector<std::uint8_t> two_byte_kind;
 };
+
+enum Kind : std::uint8_t { illegal, character, starts_longer_sequence };
 
 // The first character of a decoding without errors, or 0.
 char32_t only_character(Encoding encoding, std::string_view bytes) {
@@ -54,6 +59,15 @@ Sequences make_sequences(Encoding encoding) {
       s.two_byte[(lead - 0x80) * 256 + second] =
           starts_longer(encoding, lead, second) ? longer : only_character(encoding, {two, 2});
     }
+  }
+  for (std::size_t i = 0; i < s.one_byte.size(); ++i) {
+    s.one_byte_kind[i] = s.one_byte[i] != 0 ? character : illegal;
+  }
+  s.two_byte_kind.resize(s.two_byte.size());
+  for (std::size_t i = 0; i < s.two_byte.size(); ++i) {
+    s.two_byte_kind[i] = s.two_byte[i] == longer ? starts_longer_sequence
+                         : s.two_byte[i] != 0    ? character
+                                                 : illegal;
   }
   return s;
 }
@@ -90,13 +104,18 @@ void EastAsianProbe::run(std::string_view block) {
   const Sequences& s = sequences(encoding_);
   const auto* p = reinterpret_cast<const unsigned char*>(block.data());
   const std::size_t n = block.size();
-  for (std::size_t i = 0; i < n;) {
+  std::size_t i = detail::ascii_run(p, n);
+  if (i == n || !legal_) return;
+  if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
+  std::uint64_t* two_byte = two_byte_.data();
+  const std::uint8_t* two_byte_kind = s.two_byte_kind.data();
+  while (i < n) {
     unsigned lead = p[i];
     if (lead < 0x80) {
       i += detail::ascii_run(p + i, n - i);
       continue;
     }
-    if (s.one_byte[lead - 0x80] != 0) {
+    if (s.one_byte_kind[lead - 0x80] == character) {
       ++one_byte_[lead - 0x80];
       ++i;
       continue;
@@ -106,20 +125,16 @@ void EastAsianProbe::run(std::string_view block) {
       return;
     }
     std::size_t pair = (lead - 0x80) * 256 + p[i + 1];
-    char32_t cp = s.two_byte[pair];
-    if (cp == 0) {
-      legal_ = false;
-      return;
-    }
-    if (cp != longer) {
-      if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
-      ++two_byte_[pair];
+    std::uint8_t kind = two_byte_kind[pair];
+    if (kind == character) {
+      ++two_byte[pair];
       i += 2;
       continue;
     }
     // Rare enough to ask the decoder itself.
     std::size_t length = encoding_ == Encoding::euc_jp ? 3 : 4;
-    if (n - i < length || decode(encoding_, block.substr(i, length)).had_errors) {
+    if (kind == illegal || n - i < length ||
+        decode(encoding_, block.substr(i, length)).had_errors) {
       legal_ = false;
       return;
     }

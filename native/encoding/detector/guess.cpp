@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -30,20 +31,23 @@ constexpr std::int64_t east_asian_prior = 16 * 64;
 constexpr std::size_t parallel_size = std::size_t{1} << 20;
 constexpr unsigned max_blocks = 8;
 
-// Runs the tasks on threads of their own, each on the calling thread when no thread can be had.
-void run_all(const std::vector<std::function<void()>>& tasks, bool parallel) {
-  std::vector<std::thread> threads;
-  for (const auto& task : tasks) {
-    if (parallel) {
-      try {
-        threads.emplace_back(task);
-        continue;
-      } catch (const std::system_error&) {
-      }
+// Runs the tasks on a team of threads (the calling thread one of them) that take them in turn;
+// on the calling thread alone when no other thread can be had.
+void run_all(const std::vector<std::function<void()>>& tasks, unsigned threads) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < tasks.size(); i = next++) tasks[i]();
+  };
+  std::vector<std::thread> team;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      team.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
     }
-    task();
   }
-  for (auto& thread : threads) thread.join();
+  work();
+  for (auto& thread : team) thread.join();
 }
 
 struct Scan {
@@ -75,25 +79,29 @@ std::vector<std::string_view> blocks_of(std::string_view bytes, std::size_t coun
 }
 
 Scan scan(std::string_view bytes) {
-  const bool parallel = bytes.size() >= parallel_size;
-  const std::vector<std::string_view> blocks = blocks_of(
-      bytes, parallel ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks) : 1);
+  const unsigned threads =
+      bytes.size() >= parallel_size ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks)
+                                    : 1;
+  const std::vector<std::string_view> blocks = blocks_of(bytes, threads);
   std::vector<Scan> scans(blocks.size());
+  // Each block's pair count and each of its walks is a task: the walks that last (those of the
+  // encodings the data is legal in) spread over the team.
   std::vector<std::function<void()>> tasks;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     tasks.emplace_back([&scans, &blocks, b] {
-      std::string_view block = blocks[b];
       if (b == 0) {
-        scans[b].pairs.add(block);
+        scans[b].pairs.add(blocks[b]);
       } else {
         // The blocks are views into one buffer: the byte before a block is the last of the
         // block before.
-        scans[b].pairs.add_after(static_cast<unsigned char>(blocks[b - 1].back()), block);
+        scans[b].pairs.add_after(static_cast<unsigned char>(blocks[b - 1].back()), blocks[b]);
       }
-      for (auto& probe : scans[b].probes) probe.run(block);
     });
+    for (auto& probe : scans[b].probes) {
+      tasks.emplace_back([&probe, &blocks, b] { probe.run(blocks[b]); });
+    }
   }
-  run_all(tasks, parallel);
+  run_all(tasks, threads);
   Scan out;
   for (const Scan& s : scans) out.merge(s);
   return out;
