@@ -208,6 +208,21 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
       best = AlphabetGuess{c.encoding, c.model->language, score, r.non_ascii};
     }
   }
+  // The data may decode alike in an encoding listed before the winner's: that one is named.
+  if (best) {
+    const index::Table& won = *detail::single_byte_index(best->encoding);
+    for (const Choice& choice : single_byte_encodings) {
+      const index::Table& table = *detail::single_byte_index(choice.encoding);
+      bool alike = true;
+      for (unsigned byte = 0x80; byte < 0x100 && alike; ++byte) {
+        alike = bytes[byte] == 0 || table.at(byte - 0x80) == won.at(byte - 0x80);
+      }
+      if (alike) {
+        best->encoding = choice.encoding;
+        break;
+      }
+    }
+  }
   return best;
 }
 

@@ -18,8 +18,9 @@ struct AlphabetGuess {
   std::int64_t non_ascii_score;  // log-likelihood of its non-ASCII characters alone, times 64
 };
 
-// The best candidate; ties go to the encoding listed first (windows-1252 leads). Nothing when
-// no candidate can decode every byte of the data (windows-1252 always can).
+// The best candidate, named by the first listed encoding that decodes the data alike
+// (windows-1252 leads). Nothing when no candidate can decode every byte of the data
+// (windows-1252 always can).
 std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs);
 
 }  // namespace kelu::encoding::detector

@@ -34,6 +34,9 @@ class EastAsianProbe {
   void run(std::string_view block);
   void merge(const EastAsianProbe& other);
 
+  // Whether every sequence walked so far decodes.
+  bool legal() const { return legal_; }
+
   // Nothing when the data is illegal in the encoding or holds no non-ASCII character.
   std::optional<EastAsianGuess> best() const;
 
