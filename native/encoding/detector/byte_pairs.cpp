@@ -1,10 +1,13 @@
 #include "encoding/detector/byte_pairs.h"
 
 #include <cstddef>
+#include <limits>
 
 namespace kelu::encoding::detector {
 
 namespace {
+
+constexpr std::uint64_t most_in_32_bits = std::numeric_limits<std::uint32_t>::max();
 
 void count_pairs(unsigned char before, std::string_view block, std::uint32_t* counts) {
   const auto* p = reinterpret_cast<const unsigned char*>(block.data());
@@ -34,38 +37,53 @@ void BytePairs::add(std::string_view block) {
 }
 
 void BytePairs::add_after(unsigned char before, std::string_view block) {
-  // The hot loop counts in 32 bits, a table half the size; a part of at most 2^31 bytes cannot
-  // overflow them.
-  constexpr std::size_t part = std::size_t{1} << 31;
-  std::vector<std::uint32_t> part_counts(256 * 256);
+  // Counted in 32 bits, a table that stays in the cache; moved to 64 bits before a count
+  // could overflow.
   while (!block.empty()) {
-    std::string_view piece = block.substr(0, part);
-    count_pairs(before, piece, part_counts.data());
-    for (std::size_t i = 0; i < counts_.size(); ++i) {
-      counts_[i] += part_counts[i];
-      part_counts[i] = 0;
-    }
-    before = static_cast<unsigned char>(piece.back());
-    block.remove_prefix(piece.size());
+    if (in_32_bits_ == most_in_32_bits) spill();
+    std::string_view part = block.substr(0, most_in_32_bits - in_32_bits_);
+    count_pairs(before, part, counts_.data());
+    in_32_bits_ += part.size();
+    before = static_cast<unsigned char>(part.back());
+    block.remove_prefix(part.size());
   }
 }
 
+void BytePairs::spill() {
+  if (spilled_.empty()) spilled_.assign(counts_.size(), 0);
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    spilled_[i] += counts_[i];
+    counts_[i] = 0;
+  }
+  in_32_bits_ = 0;
+}
+
 void BytePairs::merge(const BytePairs& other) {
+  if (in_32_bits_ + other.in_32_bits_ > most_in_32_bits) spill();
   for (std::size_t i = 0; i < counts_.size(); ++i) counts_[i] += other.counts_[i];
+  in_32_bits_ += other.in_32_bits_;
+  if (!other.spilled_.empty()) {
+    if (spilled_.empty()) spilled_.assign(counts_.size(), 0);
+    for (std::size_t i = 0; i < spilled_.size(); ++i) spilled_[i] += other.spilled_[i];
+  }
   if (other.first_ >= 0) first_ = other.first_;
+}
+
+std::uint64_t BytePairs::count(std::size_t pair) const {
+  return counts_[pair] + (spilled_.empty() ? 0 : spilled_[pair]);
 }
 
 std::vector<BytePairs::Entry> BytePairs::entries() const {
   std::vector<Entry> out;
   for (std::size_t i = 0; i < counts_.size(); ++i) {
-    if (counts_[i] != 0) out.push_back({static_cast<std::uint16_t>(i), counts_[i]});
+    if (std::uint64_t n = count(i)) out.push_back({static_cast<std::uint16_t>(i), n});
   }
   return out;
 }
 
 std::array<std::uint64_t, 256> BytePairs::bytes() const {
   std::array<std::uint64_t, 256> out{};
-  for (std::size_t i = 0; i < counts_.size(); ++i) out[i & 0xFF] += counts_[i];
+  for (std::size_t i = 0; i < counts_.size(); ++i) out[i & 0xFF] += count(i);
   if (first_ >= 0) ++out[static_cast<std::size_t>(first_)];
   return out;
 }

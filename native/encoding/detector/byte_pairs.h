@@ -32,8 +32,13 @@ class BytePairs {
   std::array<std::uint64_t, 256> bytes() const;
 
  private:
-  std::vector<std::uint64_t> counts_;
-  int first_ = -1;  // the data's first byte, which ends no pair
+  void spill();
+  std::uint64_t count(std::size_t pair) const;
+
+  std::vector<std::uint32_t> counts_;   // the pairs counted since the last spill
+  std::uint64_t in_32_bits_ = 0;        // how many those are
+  std::vector<std::uint64_t> spilled_;  // the pairs counted before, once there are any
+  int first_ = -1;                      // the data's first byte, which ends no pair
 };
 
 }  // namespace kelu::encoding::detector

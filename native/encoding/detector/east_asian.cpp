@@ -104,12 +104,9 @@ void EastAsianProbe::run(std::string_view block) {
   const Sequences& s = sequences(encoding_);
   const auto* p = reinterpret_cast<const unsigned char*>(block.data());
   const std::size_t n = block.size();
-  std::size_t i = detail::ascii_run(p, n);
-  if (i == n || !legal_) return;
-  if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
-  std::uint64_t* two_byte = two_byte_.data();
   const std::uint8_t* two_byte_kind = s.two_byte_kind.data();
-  while (i < n) {
+  std::uint64_t* two_byte = two_byte_.empty() ? nullptr : two_byte_.data();
+  for (std::size_t i = 0; i < n && legal_;) {
     unsigned lead = p[i];
     if (lead < 0x80) {
       i += detail::ascii_run(p + i, n - i);
@@ -127,6 +124,11 @@ void EastAsianProbe::run(std::string_view block) {
     std::size_t pair = (lead - 0x80) * 256 + p[i + 1];
     std::uint8_t kind = two_byte_kind[pair];
     if (kind == character) {
+      // The table is made for the first character: most data dies before one.
+      if (two_byte == nullptr) {
+        two_byte_.assign(128 * 256, 0);
+        two_byte = two_byte_.data();
+      }
       ++two_byte[pair];
       i += 2;
       continue;
@@ -146,7 +148,7 @@ void EastAsianProbe::run(std::string_view block) {
 void EastAsianProbe::merge(const EastAsianProbe& other) {
   legal_ = legal_ && other.legal_;
   if (!legal_) return;
-  if (two_byte_.empty()) two_byte_.assign(128 * 256, 0);
+  if (two_byte_.empty()) two_byte_.resize(other.two_byte_.size());
   for (std::size_t i = 0; i < other.two_byte_.size(); ++i) two_byte_[i] += other.two_byte_[i];
   for (std::size_t i = 0; i < one_byte_.size(); ++i) one_byte_[i] += other.one_byte_[i];
   longer_ += other.longer_;
