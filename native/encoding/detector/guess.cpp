@@ -29,26 +29,10 @@ constexpr std::int64_t east_asian_prior = 16 * 64;
 
 // Below this size threads cost more than they save.
 constexpr std::size_t parallel_size = std::size_t{1} << 20;
-constexpr unsigned max_blocks = 8;
-
-// Runs the tasks on a team of threads (the calling thread one of them) that take them in turn;
-// on the calling thread alone when no other thread can be had.
-void run_all(const std::vector<std::function<void()>>& tasks, unsigned threads) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < tasks.size(); i = next++) tasks[i]();
-  };
-  std::vector<std::thread> team;
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      team.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work();
-  for (auto& thread : team) thread.join();
-}
+constexpr unsigned max_threads = 16;
+// Blocks per thread: a thread slowed by the rest of the machine leaves its last blocks to the
+// others.
+constexpr unsigned blocks_per_thread = 4;
 
 struct Scan {
   detector::BytePairs pairs;
@@ -62,6 +46,30 @@ struct Scan {
     for (std::size_t i = 0; i < probes.size(); ++i) probes[i].merge(other.probes[i]);
   }
 };
+
+using Task = std::function<void(Scan&)>;
+
+// Runs the tasks on a team of threads (the calling thread one of them) that take them in turn,
+// each adding to a scan of its own; on the calling thread alone when no other thread can be
+// had. Gives the scans, one per thread.
+std::vector<Scan> run_all(const std::vector<Task>& tasks, unsigned threads) {
+  std::vector<Scan> scans(threads);
+  std::atomic<std::size_t> next{0};
+  auto work = [&](Scan& scan) {
+    for (std::size_t i = next++; i < tasks.size(); i = next++) tasks[i](scan);
+  };
+  std::vector<std::thread> team;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      team.emplace_back(work, std::ref(scans[t]));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work(scans[0]);
+  for (auto& thread : team) thread.join();
+  return scans;
+}
 
 // Cuts the data into about as many blocks, each ending just after a byte below 0x30 (a line
 // break, a space, a digit, most punctuation) where one can be found: no multi-byte sequence is
@@ -80,28 +88,27 @@ std::vector<std::string_view> blocks_of(std::string_view bytes, std::size_t coun
 
 Scan scan(std::string_view bytes) {
   const unsigned threads =
-      bytes.size() >= parallel_size ? std::clamp(std::thread::hardware_concurrency(), 1u, max_blocks)
+      bytes.size() >= parallel_size ? std::clamp(std::thread::hardware_concurrency(), 1u, max_threads)
                                     : 1;
-  const std::vector<std::string_view> blocks = blocks_of(bytes, threads);
-  std::vector<Scan> scans(blocks.size());
+  const std::vector<std::string_view> blocks = blocks_of(bytes, threads * blocks_per_thread);
   // Each block's pair count and each of its walks is a task: the walks that last (those of the
   // encodings the data is legal in) spread over the team.
-  std::vector<std::function<void()>> tasks;
+  std::vector<Task> tasks;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
-    tasks.emplace_back([&scans, &blocks, b] {
+    tasks.emplace_back([&blocks, b](Scan& s) {
       if (b == 0) {
-        scans[b].pairs.add(blocks[b]);
+        s.pairs.add(blocks[b]);
       } else {
         // The blocks are views into one buffer: the byte before a block is the last of the
         // block before.
-        scans[b].pairs.add_after(static_cast<unsigned char>(blocks[b - 1].back()), blocks[b]);
+        s.pairs.add_after(static_cast<unsigned char>(blocks[b - 1].back()), blocks[b]);
       }
     });
-    for (auto& probe : scans[b].probes) {
-      tasks.emplace_back([&probe, &blocks, b] { probe.run(blocks[b]); });
+    for (std::size_t p = 0; p < detector::east_asian_encodings().size(); ++p) {
+      tasks.emplace_back([&blocks, b, p](Scan& s) { s.probes[p].run(blocks[b]); });
     }
   }
-  run_all(tasks, threads);
+  std::vector<Scan> scans = run_all(tasks, threads);
   Scan out;
   for (const Scan& s : scans) out.merge(s);
   return out;
