@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
     }
     if (misses && !(ours_right && library_right)) {
       std::printf("%-5s %-26s %6zu B  ours %-14s library %s\n",
-                  ours_right ? "lib" : library_right ? "OURS" : "both", cell.c_str(), file.size,
-                  std::string(canonical_name(ours)).c_str(),
+                  ours_right      ? "lib"
+                  : library_right ? "OURS"
+                                  : "both",
+                  cell.c_str(), file.size, std::string(canonical_name(ours)).c_str(),
                   std::string(canonical_name(library)).c_str());
     }
   }
@@ -96,10 +98,11 @@ int main(int argc, char** argv) {
     std::printf("%-28s %6d %8d %8d %d\n", (std::to_string(size) + " B").c_str(), t.files, t.ours,
                 t.library, t.only_library);
   }
-  std::printf("\nscore: ours %d of %d (%.1f %%), library %d of %d (%.1f %%); %d read right by the "
-              "library alone\n",
-              all.ours, all.files, 100.0 * all.ours / all.files, all.library, all.files,
-              100.0 * all.library / all.files, all.only_library);
+  std::printf(
+      "\nscore: ours %d of %d (%.1f %%), library %d of %d (%.1f %%); %d read right by the "
+      "library alone\n",
+      all.ours, all.files, 100.0 * all.ours / all.files, all.library, all.files,
+      100.0 * all.library / all.files, all.only_library);
   std::printf("time for the whole corpus: ours %.1f ms, library %.1f ms\n", our_seconds * 1e3,
               library_seconds * 1e3);
   return 0;

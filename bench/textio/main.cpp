@@ -208,11 +208,12 @@ int main(int argc, char** argv) {
       {"Shift_JIS Japanese prose", "ja", encoding::Encoding::shift_jis, target_size / 10},
       {"windows-1251 Russian prose", "ru", encoding::Encoding::windows_1251, target_size / 10},
   };
-  std::printf("\n%-28s %10s %12s %12s %8s %6s\n", "read with detection", "size (MB)",
-              "given (ms)", "detect (ms)", "ratio", "goal");
+  std::printf("\n%-28s %10s %12s %12s %8s %6s\n", "read with detection", "size (MB)", "given (ms)",
+              "detect (ms)", "ratio", "goal");
   for (const Prose& p : proses) {
     std::string path = folder + "/prose-" + p.language + ".txt";
-    std::string bytes = kelu::encoding::detector::prose(KELU_DETECTOR_CORPUS, p.language, p.encoding, p.size);
+    std::string bytes =
+        kelu::encoding::detector::prose(KELU_DETECTOR_CORPUS, p.language, p.encoding, p.size);
     if (bytes.empty()) {
       std::printf("%-28s no corpus text\n", p.label);
       continue;
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
     double detected = 1e9;
     std::string answer;
     for (int i = 0; i < rounds; ++i) {
-      given = std::min(given, seconds_of_one([&] { (void)textio::read_text_file(path, name, false); }));
+      given =
+          std::min(given, seconds_of_one([&] { (void)textio::read_text_file(path, name, false); }));
       detected = std::min(detected, seconds_of_one([&] {
                             auto result = textio::read_text_file(path, std::nullopt, false);
                             if (auto* read = std::get_if<textio::ReadResult>(&result))

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "encoding/detail/codec.h"
 #include "encoding/detector/models.h"
@@ -68,14 +67,16 @@ ClassMember member_of(const AlphabetModel& model, char32_t cp) {
   if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0)) {
     return {cp, control_class, false, uncased, 0};
   }
-  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r') return {cp, space_class, false, uncased, 0};
+  if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r')
+    return {cp, space_class, false, uncased, 0};
   if (cp >= '0' && cp <= '9') return {cp, digit_class, false, uncased, 0};
   const ClassMember* end = model.members + model.member_count;
   const ClassMember* member = std::lower_bound(
       model.members, end, cp, [](const ClassMember& m, char32_t c) { return m.code_point < c; });
   if (member != end && member->code_point == cp) return *member;
-  return is_letter(cp) ? ClassMember{cp, rare_letter_class, true, uncased, model.unseen_letter_share}
-                       : ClassMember{cp, rare_class, false, uncased, model.unseen_share};
+  return is_letter(cp)
+             ? ClassMember{cp, rare_letter_class, true, uncased, model.unseen_letter_share}
+             : ClassMember{cp, rare_class, false, uncased, model.unseen_share};
 }
 
 // A model read through an encoding: each byte's class.
@@ -83,7 +84,7 @@ struct Candidate {
   const AlphabetModel* model;
   Encoding encoding;
   std::int64_t toll;
-  std::array<bool, 256> mapped;          // the byte decodes to a character
+  std::array<bool, 256> mapped;           // the byte decodes to a character
   std::array<std::uint8_t, 256> classes;  // the class of that character
   std::array<std::uint8_t, 256> cases;    // its case
   std::array<std::int16_t, 256> shares;   // its share of its class (rare classes only)
@@ -121,7 +122,8 @@ std::vector<Candidate> make_candidates() {
     const index::Table& table = *detail::single_byte_index(choice.encoding);
     for (const AlphabetModel& model : alphabet_models) {
       if (letter_coverage(model, table) < least_coverage) continue;
-      Candidate c{&model, choice.encoding, choice.little_used ? little_used_toll : 0, {}, {}, {}, {}};
+      Candidate c{&model, choice.encoding, choice.little_used ? little_used_toll : 0, {}, {}, {},
+                  {}};
       for (unsigned byte = 0; byte < 0x100; ++byte) {
         char32_t cp = decoded(table, byte);
         ClassMember member = member_of(model, cp);

@@ -134,7 +134,8 @@ Corpus make_corpus(const std::string& folder) {
         if (total < size.bytes * size.samples) continue;
         for (std::size_t k = 0; k < size.samples; ++k) {
           std::size_t first = k * encoded.size() / size.samples;
-          corpus.files.push_back({language.code, e, size.bytes, sample(encoded, first, size.bytes)});
+          corpus.files.push_back(
+              {language.code, e, size.bytes, sample(encoded, first, size.bytes)});
         }
       }
     }
@@ -148,7 +149,8 @@ std::string prose(const std::string& folder, const std::string& language, Encodi
 }
 
 bool reads_alike(const CorpusFile& file, Encoding guess) {
-  return guess == file.encoding || decode(guess, file.bytes).text == decode(file.encoding, file.bytes).text;
+  return guess == file.encoding ||
+         decode(guess, file.bytes).text == decode(file.encoding, file.bytes).text;
 }
 
 }  // namespace kelu::encoding::detector

@@ -27,7 +27,8 @@ struct Corpus {
 Corpus make_corpus(const std::string& folder);
 
 // Paragraphs of a language's corpus text in an encoding (the strings it can write), repeated
-// until they make at least size bytes: prose for benchmarks. Empty when the folder lacks the language.
+// until they make at least size bytes: prose for benchmarks. Empty when the folder lacks the
+// language.
 std::string prose(const std::string& folder, const std::string& language, Encoding encoding,
                   std::size_t size);
 

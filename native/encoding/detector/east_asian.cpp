@@ -43,7 +43,8 @@ char32_t only_character(Encoding encoding, std::string_view bytes) {
 
 bool starts_longer(Encoding encoding, unsigned lead, unsigned second) {
   if (encoding == Encoding::euc_jp) return lead == 0x8F && second >= 0xA1 && second <= 0xFE;
-  if (encoding == Encoding::gb18030) return lead >= 0x81 && lead <= 0xFE && second >= 0x30 && second <= 0x39;
+  if (encoding == Encoding::gb18030)
+    return lead >= 0x81 && lead <= 0xFE && second >= 0x30 && second <= 0x39;
   return false;
 }
 
@@ -80,9 +81,8 @@ const Sequences& sequences(Encoding encoding) {
     }
     return out;
   }();
-  return *all[static_cast<std::size_t>(std::find(std::begin(encodings), std::end(encodings),
-                                                 encoding) -
-                                       std::begin(encodings))];
+  return *all[static_cast<std::size_t>(
+      std::find(std::begin(encodings), std::end(encodings), encoding) - std::begin(encodings))];
 }
 
 std::int16_t weight(const CharFrequencyModel& model, char32_t cp) {
@@ -172,7 +172,8 @@ std::optional<EastAsianGuess> EastAsianProbe::best() const {
       characters += two_byte_[i];
     }
     if (characters == 0) return std::nullopt;
-    if (!best || score > best->non_ascii_score) best = EastAsianGuess{encoding_, model.language, score};
+    if (!best || score > best->non_ascii_score)
+      best = EastAsianGuess{encoding_, model.language, score};
   }
   return best;
 }

@@ -28,7 +28,8 @@ TEST(EastAsianProbe, IsLegalExactlyWhenTheDecoderFindsNoError) {
     for (int round = 0; round < 2000; ++round) {
       std::string bytes = text;
       for (int k = 0; k < 1 + round % 3; ++k) {
-        bytes[random() % bytes.size()] = static_cast<char>(round % 2 ? random() : 0x80 + random() % 128);
+        bytes[random() % bytes.size()] =
+            static_cast<char>(round % 2 ? random() : 0x80 + random() % 128);
       }
       EastAsianProbe probe(e);
       probe.run(bytes);
@@ -67,7 +68,7 @@ TEST(EastAsianProbe, BlocksWalkedApartAndMergedScoreAsOneWalk) {
     whole.run(text);
     EastAsianProbe merged(e);
     for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find('\n', start + text.size() / 7) ;
+      std::size_t end = text.find('\n', start + text.size() / 7);
       end = end == std::string::npos ? text.size() : end + 1;
       EastAsianProbe block(e);
       block.run(std::string_view(text).substr(start, end - start));

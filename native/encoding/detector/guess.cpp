@@ -10,13 +10,14 @@
 #include "encoding/detector/alphabets.h"
 #include "encoding/detector/byte_pairs.h"
 #include "encoding/detector/east_asian.h"
+#include "encoding/detector/models.h"
 #include "encoding/encoding.h"
 #include "encoding/unicode.h"
 
 // The legacy-encoding guess: one pass over the data counts its byte pairs (which score every
 // single-byte candidate at once) and walks it in each multi-byte encoding until the first
-// sequence that encoding cannot decode. Big data is cut into blocks, each counted and walked on
-// a thread of its own; the counts add up, so the answer does not depend on the cut.
+// sequence that encoding cannot decode. Big data is cut into blocks that a team of threads
+// counts and walks; the counts add up, so the answer does not depend on the cut.
 namespace kelu::encoding {
 namespace {
 
@@ -25,7 +26,7 @@ namespace {
 // non-ASCII bytes can happen to decode to an East Asian character or two, and the program's
 // users write single-byte languages first. A real East Asian text gains several nats a
 // character.
-constexpr std::int64_t east_asian_prior = 16 * 64;
+constexpr std::int64_t east_asian_prior = 16 * detector::log_scale;
 
 // Below this size threads cost more than they save.
 constexpr std::size_t parallel_size = std::size_t{1} << 20;
@@ -87,9 +88,9 @@ std::vector<std::string_view> blocks_of(std::string_view bytes, std::size_t coun
 }
 
 Scan scan(std::string_view bytes) {
-  const unsigned threads =
-      bytes.size() >= parallel_size ? std::clamp(std::thread::hardware_concurrency(), 1u, max_threads)
-                                    : 1;
+  const unsigned threads = bytes.size() >= parallel_size
+                               ? std::clamp(std::thread::hardware_concurrency(), 1u, max_threads)
+                               : 1;
   const std::vector<std::string_view> blocks = blocks_of(bytes, threads * blocks_per_thread);
   // Each block's pair count and each of its walks is a task: the walks that last (those of the
   // encodings the data is legal in) spread over the team.

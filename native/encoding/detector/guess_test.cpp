@@ -65,7 +65,9 @@ TEST(Detector, BigDataGetsTheSameAnswers) {
 // A lone non-ASCII byte followed by a letter decodes in every double-byte encoding: one East
 // Asian character is no evidence against the single-byte reading.
 TEST(Detector, AStrayByteIsNoEastAsianText) {
-  EXPECT_EQ(guess_legacy("Bat, bi,\xB7" "eta hiru zenbaki dira.\n"), Encoding::windows_1252);
+  EXPECT_EQ(guess_legacy("Bat, bi,\xB7"
+                         "eta hiru zenbaki dira.\n"),
+            Encoding::windows_1252);
 }
 
 TEST(Detector, UnicodeAndUnknownAnswersBecomeWindows1252) {

@@ -41,7 +41,7 @@ struct AlphabetModel {
   const std::int16_t* pairs;      // [previous class * class_count + class]: log P(class | previous)
   const std::int16_t* cases;      // [previous case * 2 + case]: log P(a letter's case | previous)
   const std::int16_t* non_ascii;  // [class]: log P(class | the character is not ASCII)
-  std::int16_t unseen_share;         // log P(a character never seen | the rare class)
+  std::int16_t unseen_share;      // log P(a character never seen | the rare class)
   std::int16_t unseen_letter_share;  // log P(a letter never seen | the rare letter class)
 };
 
