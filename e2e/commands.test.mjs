@@ -122,17 +122,17 @@ export default [
     },
   },
   {
-    name: "take_launches answers a later launch's path once, then nothing",
+    name: "a later launch's path reaches the window, which opens it and leaves nothing queued",
     async run(context) {
       const { browser, appdata } = context;
       await instanceReady(context);
       await countEvents(browser, "launch");
-      await bridge(browser, "take_launches");  // what the window was opened with
       const file = join(appdata, "later.txt");
       writeFileSync(file, "x");
       assert.equal((await launch(context, [file])).code, 0);
       await waitFor(async () => (await eventCount(browser, "launch")) === 1, "launch");
-      assert.deepEqual(await bridge(browser, "take_launches"), { ok: [realpathSync(file)] });
+      const title = `later.txt (${realpathSync(appdata)}) — KeluText`;
+      await waitFor(async () => (await bridge(browser, "shell:window.title")).ok === title, "the file's tab");
       assert.deepEqual(await bridge(browser, "take_launches"), { ok: [] });
     },
   },

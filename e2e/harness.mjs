@@ -9,8 +9,6 @@ import { remote } from "webdriverio";
 
 export const root = resolve(import.meta.dirname, "..");
 export const binary = join(root, "build/native/kelutext");
-/** The program with the check page (e2e/page) in place of its own page. */
-export const checkBinary = join(root, "build/e2e/kelutext-page-check");
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
@@ -93,7 +91,8 @@ export function launch(context, args, timeout = 15000) {
  * One test's world: a fresh data folder (prepare(dataDir) may fill it first), a driver, and a
  * session on the running instance that the driver started with args (its first window is the
  * current browsing context). With automation false the program is not allowed automation and
- * no session is opened. program is the executable that the driver starts.
+ * no session is opened. program is the executable that the driver starts; args (a list, or a
+ * function of the test's folder that may write fixtures there) are its command line.
  */
 export async function openContext(display, { args = [], prepare, automation = true, program = binary } = {}) {
   const appdata = mkdtempSync(join(tmpdir(), "kelutext-e2e-"));
@@ -102,12 +101,13 @@ export async function openContext(display, { args = [], prepare, automation = tr
     mkdirSync(dataDir, { mode: 0o700 });
     prepare(dataDir);
   }
+  const argv = typeof args === "function" ? args(appdata) : args;
   const port = await freePort();
   const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], {
     env: programEnv(display, appdata, automation),
     stdio: "ignore",
   });
-  const context = { display, appdata, driver, port, program, browser: null };
+  const context = { display, appdata, driver, port, program, args: argv, browser: null };
   try {
     await waitFor(
       () => fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
@@ -131,7 +131,7 @@ export function newSession(context) {
     capabilities: {
       browserName: "KeluText",
       "wdio:enforceWebDriverClassic": true,
-      "webkitgtk:browserOptions": { binary: context.program, args: [] },
+      "webkitgtk:browserOptions": { binary: context.program, args: context.args ?? [] },
     },
   });
 }
@@ -181,4 +181,47 @@ export function eventCount(browser, event) {
   return browser.execute(function (event) {
     return (window.__seen || {})[event] || 0;
   }, event);
+}
+
+/** What a person sees of the window's page: tabs, the current one, banner, status bar. */
+export function windowView(browser) {
+  return browser.execute(function () {
+    const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+    return {
+      tabs: [...document.querySelectorAll(".tab .name")].map((tab) => tab.textContent),
+      current: text(".tab.active .name"),
+      banner: text(".banner span"),
+      status: [...document.querySelectorAll(".statusbar > *")].map((item) => item.textContent),
+      dialog: text('[role="dialog"] h2'),
+    };
+  });
+}
+
+/** Clicks the tab with that name. */
+export async function showTab(browser, name) {
+  const clicked = await browser.execute(function (name) {
+    const tab = [...document.querySelectorAll(".tab")].find((t) => t.querySelector(".name")?.textContent === name);
+    tab?.click();
+    return Boolean(tab);
+  }, name);
+  if (!clicked) throw new Error(`no tab ${name}`);
+}
+
+/** Runs xdotool on the test's display. */
+export function xdotool(context, ...args) {
+  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
+}
+
+/** Gives the program's window the keyboard, as a click into it would. */
+export async function focusWindow(context) {
+  const program = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/)[0];
+  const window = await waitFor(() => {
+    try {
+      return xdotool(context, "search", "--onlyvisible", "--pid", program).split("\n").pop();
+    } catch {
+      return null;
+    }
+  }, "the program's window");
+  xdotool(context, "windowfocus", "--sync", window);
+  return window;
 }

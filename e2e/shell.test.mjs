@@ -158,6 +158,11 @@ export default [
   {
     name: "a script fetch of /kelutext.svg is blocked while the image shows",
     async run({ browser }) {
+      await browser.execute(function () {
+        const logo = document.createElement("img");
+        logo.src = "/kelutext.svg";
+        document.body.append(logo);
+      });
       const fetched = await browser.executeAsync(function (done) {
         let violated = "";
         document.addEventListener("securitypolicyviolation", (event) => {
@@ -258,11 +263,19 @@ export default [
     },
   },
   {
-    name: "a close request goes to the listening page, which keeps the window",
+    name: "a close request goes to the listening page, which keeps the window while it asks",
     async run({ browser }) {
+      // An unsaved document: the page asks before the window may go.
+      await waitFor(() => browser.execute(() => Boolean(document.querySelector(".cm-content"))), "the editor");
+      await browser.execute(() => document.querySelector(".cm-content").focus());
+      await browser.keys(["a"]);
       await countEvents(browser, "kelu:close-requested");
       assert.deepEqual(await bridge(browser, "shell:window.close"), { ok: null });
       await waitFor(async () => (await eventCount(browser, "kelu:close-requested")) === 1, "the request");
+      await waitFor(
+        () => browser.execute(() => document.querySelector('[role="dialog"] h2')?.textContent === "Enregistrer les modifications ?"),
+        "the save question",
+      );
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
     },
   },
@@ -355,6 +368,8 @@ export default [
       writeFileSync(join(dataDir, "preferences.json"), '{"theme":"dark"}');
     },
     async run({ browser }) {
+      // The page applies its preferences to the window once it has loaded them.
+      await waitFor(() => browser.execute(() => document.documentElement.classList.contains("dark")), "the dark page");
       assert.deepEqual(await bridge(browser, "shell:window.theme"), { ok: "dark" });
       await countEvents(browser, "kelu:theme");
       assert.deepEqual(await bridge(browser, "shell:window.set_theme", { theme: "light" }), { ok: null });

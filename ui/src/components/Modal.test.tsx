@@ -123,7 +123,7 @@ describe("modal dialog", () => {
     await expect(byBackdrop).resolves.toBe(expected);
   });
 
-  it("puts the focus on the first field, else the primary button, else the first button", () => {
+  it("puts the focus on the first field, else the primary button, else the cancelling button", () => {
     const form = (
       <p>
         <span>Nom</span> <textarea /> <input id="second" />
@@ -135,7 +135,11 @@ describe("modal dialog", () => {
     void inAct(() => queue.ask("Primaire", "x", [{ label: "A", value: "a" }, SAVE_QUESTION[0]]));
     expect(document.activeElement).toBe(button("Enregistrer"));
     press("Escape");
-    void inAct(() => queue.ask("Sans primaire", "x", [SAVE_QUESTION[2], SAVE_QUESTION[1]]));
+    // A destructive first button never takes the keyboard.
+    void inAct(() => queue.ask("Recharger", "x", [
+      { label: "Recharger", value: "reload", kind: "danger" },
+      { label: "Annuler", value: "cancel" },
+    ]));
     expect(document.activeElement).toBe(button("Annuler"));
   });
 

@@ -28,10 +28,15 @@ export function Modal({ question, onClose }: { question: ModalSpec; onClose: (va
   useEffect(() => {
     const dialog = dialogRef.current;
     if (!dialog) return;
+    // Without a primary button the keyboard starts on the cancelling one, so that a stray
+    // Enter never runs a destructive answer such as dropping the user's edits.
+    const buttons = dialog.querySelectorAll<HTMLElement>(".buttons button");
+    const cancelling = question.buttons.findIndex((b) => b.value === cancelValue(question));
     const target =
       dialog.querySelector<HTMLElement>(FIELDS) ??
       dialog.querySelector<HTMLElement>(".buttons button.primary") ??
-      dialog.querySelector<HTMLElement>(".buttons button");
+      buttons[cancelling] ??
+      buttons[0];
     (target ?? dialog).focus();
   }, [question]);
 

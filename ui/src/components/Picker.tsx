@@ -15,6 +15,8 @@ export interface PickerProps {
   /** Left edge, in CSS pixels, of the status item that opened the picker. */
   x: number;
   filter: boolean;
+  /** Elements matching this selector are not outside: the item that opened the pop-up toggles it. */
+  keepOpenOn?: string;
   onPick: (id: string) => void;
   onClose: () => void;
 }
@@ -36,7 +38,7 @@ function pickerLeft(x: number, windowWidth: number): number {
   return Math.max(EDGE, Math.min(x, windowWidth - POPUP_ROOM));
 }
 
-export function Picker({ items, x, filter, onPick, onClose }: PickerProps) {
+export function Picker({ items, x, filter, keepOpenOn, onPick, onClose }: PickerProps) {
   const [filterText, setFilterText] = useState("");
   const [highlight, setHighlight] = useState<number | null>(null);
   const popupRef = useRef<HTMLDivElement>(null);
@@ -60,11 +62,14 @@ export function Picker({ items, x, filter, onPick, onClose }: PickerProps) {
 
   useEffect(() => {
     const onPress = (event: MouseEvent) => {
-      if (!popupRef.current?.contains(event.target as Node)) onClose();
+      const target = event.target as Node;
+      if (popupRef.current?.contains(target)) return;
+      if (keepOpenOn && target instanceof Element && target.closest(keepOpenOn)) return;
+      onClose();
     };
     window.addEventListener("mousedown", onPress, true);
     return () => window.removeEventListener("mousedown", onPress, true);
-  }, [onClose]);
+  }, [onClose, keepOpenOn]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const n = selectable.length;

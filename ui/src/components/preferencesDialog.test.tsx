@@ -9,7 +9,7 @@ import { click, type Mounted, mount, press, typeInto } from "./testDom";
 let view: Mounted;
 afterEach(() => view.unmount());
 
-function open(prefs: Partial<Prefs> = {}) {
+function open(prefs: Partial<Prefs> = {}, window = { current: { ...DEFAULT_PREFS, ...prefs } }) {
   const queue = new ModalQueue();
   view = mount(<ModalHost queue={queue} />);
   const applied: Prefs[] = [];
@@ -18,7 +18,11 @@ function open(prefs: Partial<Prefs> = {}) {
     answer = openPreferences({
       queue,
       prefs: { ...DEFAULT_PREFS, ...prefs },
-      applyPrefs: (p) => applied.push(p),
+      current: () => window.current,
+      applyPrefs: (p) => {
+        applied.push(p);
+        window.current = p;
+      },
     });
   });
   const last = () => applied[applied.length - 1];
@@ -40,6 +44,15 @@ function typeKeys(field: HTMLInputElement, text: string) {
 }
 
 describe("preferences dialog", () => {
+  it("applies only the changed control's key to the window's current preferences", () => {
+    const window = { current: { ...DEFAULT_PREFS } };
+    const { last } = open({}, window);
+    // Another window turned wrapping off after this dialog opened.
+    window.current = { ...window.current, wrap: false };
+    click(control<HTMLInputElement>("Numéros de ligne"));
+    expect([last().lineNumbers, last().wrap]).toEqual([false, false]);
+  });
+
   it("is wide, has one primary button \"Fermer\", focuses the font family", async () => {
     const { answer } = open();
     expect(q(".modal").className).toBe("modal wide");

@@ -25,6 +25,7 @@ export interface PickerDoc {
 }
 
 const REOPEN_ID = "reopen";
+const OPENER_ATTRIBUTE = "data-picker";
 
 const header = (label: string): PickerItem => ({ id: label, label, header: true });
 
@@ -81,6 +82,11 @@ export function pickerItems(kind: PickerKind | null, doc: PickerDoc | null): Pic
   }
 }
 
+/** Marks the status item that opens a kind's picker: pressing it again is no outside press. */
+export function pickerOpener(kind: PickerKind): Record<string, string> {
+  return { [OPENER_ATTRIBUTE]: kind };
+}
+
 /** A second click on the item of the open kind closes it; otherwise a fresh picker opens there. */
 export function togglePicker(
   current: PickerState | null,
@@ -117,6 +123,7 @@ export function StatusPicker(props: StatusPickerProps) {
       items={pickerItems(picker.kind, doc)}
       x={picker.x}
       filter={picker.kind === "lang"}
+      keepOpenOn={`[${OPENER_ATTRIBUTE}="${picker.kind}"]`}
       onPick={onPick}
       onClose={() => onChange(null)}
     />

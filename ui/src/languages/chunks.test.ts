@@ -1,5 +1,4 @@
 // @vitest-environment node
-import { existsSync } from "node:fs";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -63,10 +62,6 @@ const LANGUAGE_CODE =
 
 const UI = resolve(import.meta.dirname, "../..");
 
-// The end-to-end check page holds the editor core and the language table in its main script, as
-// the program's page does once its editor is built; it checks the split whether or not that page
-// reaches the languages yet.
-const CHECK_PAGE = resolve(UI, "../e2e/page");
 
 interface PageBuild {
   chunks: OutputChunk[];
@@ -101,7 +96,7 @@ let warnings: string[] = [];
 
 beforeAll(async () => {
   folder = await mkdtemp(join(tmpdir(), "kelu-chunks-"));
-  ({ chunks, warnings } = await buildPage(CHECK_PAGE, join(folder, "dist")));
+  ({ chunks, warnings } = await buildPage(UI, join(folder, "dist")));
 }, 120_000);
 
 afterAll(async () => {
@@ -110,17 +105,14 @@ afterAll(async () => {
 
 const chunkOf = (module: string) => chunks.filter((chunk) => chunk.moduleIds.some((id) => id.includes(module)));
 
-describe.runIf(existsSync(join(UI, "index.html")))("the program's page", () => {
-  it("starts with a main script that holds no language code", async () => {
-    const real = await buildPage(UI, join(folder, "real"));
-    const main = real.chunks.filter((chunk) => chunk.isEntry);
+describe("language chunks", () => {
+  it("leaves the program's main script without language code", () => {
+    const main = chunks.filter((chunk) => chunk.isEntry);
     expect(main).toHaveLength(1);
     expect(languageCodeIn(main[0])).toEqual([]);
-    expect(real.warnings).toEqual([]);
-  }, 120_000);
-});
+    expect(warnings).toEqual([]);
+  });
 
-describe("language chunks", () => {
   it("names the module of every language that has colouring", () => {
     expect(Object.keys(MODULE_OF)).toEqual(LANGUAGES.filter((lang) => lang.load).map((lang) => lang.id));
   });

@@ -21,6 +21,9 @@ const DETECTION: readonly (readonly [string | undefined, string, string])[] = [
   ["/app/.gitignore", "#!/bin/sh", "shell"],
   ["/app/README.MD", "", "markdown"],
   ["/app/trailing.", "", "plain"],
+  // Upper-case letters whose lower case is longer must not shift the extension.
+  ["/doc/GİRİŞ.md", "", "markdown"],
+  ["/src/İ.py", "", "python"],
   // TypeScript files that are XML
   ["/app/app.ts", "", "typescript"],
   ["/app/APP.TS", "", "typescript"],

@@ -43,7 +43,7 @@ export function languageByFileName(name: string): string | undefined {
   if (loose) return loose.id;
   const dot = name.lastIndexOf(".");
   if (dot < 0 || dot === name.length - 1) return undefined;
-  const ext = lower.slice(dot + 1);
+  const ext = name.slice(dot + 1).toLowerCase();
   if (ext === "ts") return "typescript";
   return LANGUAGES.find((lang) => lang.ext?.includes(ext))?.id;
 }

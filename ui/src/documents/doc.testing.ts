@@ -1,0 +1,50 @@
+// Documents for the page's tests: a real editor view in a detached host, the other fields as a
+// freshly opened document has them unless the test says otherwise.
+import { EditorSelection, EditorState, type Extension } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import { type Doc, metaKey } from "./doc";
+
+export interface TestDocOptions extends Partial<Omit<Doc, "view" | "host" | "saved">> {
+  text?: string;
+  selection?: EditorSelection;
+  extensions?: Extension;
+}
+
+let lastId = 0;
+
+export function testDoc(options: TestDocOptions = {}): Doc {
+  const { text = "", selection, extensions = [], ...fields } = options;
+  const host = document.createElement("div");
+  host.className = "editor-host";
+  const state = EditorState.create({
+    doc: text,
+    selection,
+    extensions: [EditorState.allowMultipleSelections.of(true), extensions],
+  });
+  const view = new EditorView({ state, parent: host });
+  const doc: Doc = {
+    id: ++lastId,
+    path: null,
+    untitled: fields.path ? 0 : 1,
+    view,
+    host,
+    encoding: "UTF-8",
+    bom: false,
+    eol: "lf",
+    encodingForced: false,
+    lang: "plain",
+    langAuto: true,
+    spell: "off",
+    indent: { tabs: false, width: 4 },
+    saved: view.state.doc,
+    savedMeta: "",
+    modified: false,
+    missing: false,
+    stat: null,
+    readonly: false,
+    banner: null,
+    ...fields,
+  };
+  doc.savedMeta = fields.savedMeta ?? metaKey(doc);
+  return doc;
+}

@@ -1,0 +1,193 @@
+// Turning paths into documents: the open dialog, one path, a list of paths, a recent entry.
+import { type ReadResult, toAppError } from "../backend";
+import { encodingLabel, eolShort } from "../encodings";
+import type { DialogFilter } from "../shell/dialog";
+import { BANNERS, type Banner, type Doc, type OpenRequest, dirName, fileName, isBlankDoc } from "./doc";
+import type { Workspace } from "./workspace";
+
+export interface OpeningOptions {
+  /** The path comes from the recent-file list. */
+  recent?: boolean;
+  /** The user agreed to open a large file. */
+  force?: boolean;
+}
+
+export const OPEN_FILTERS: readonly DialogFilter[] = [
+  { name: "Tous les fichiers", extensions: ["*"] },
+  {
+    name: "Fichiers texte",
+    extensions:
+      "txt md log json xml yaml yml ini conf cfg toml csv sh py js ts html css c h cpp rs".split(" "),
+  },
+];
+
+/** The one banner a freshly read file shows: lossy, then mixed line ends, then read-only. */
+export function readBanner(r: ReadResult): Banner | null {
+  if (r.lossy) {
+    return {
+      kind: "warn",
+      text: `Certains octets ne sont pas valides en ${encodingLabel(r.encoding, r.bom)} : ils sont affichés « � » et seraient perdus à l'enregistrement. Essayez Outils → Rouvrir avec l'encodage.`,
+    };
+  }
+  if (r.mixed_eol) {
+    return { kind: "warn", text: `Fins de ligne mélangées : elles seront enregistrées en ${eolShort(r.eol)}.` };
+  }
+  if (r.readonly) return { kind: "info", text: BANNERS.readonly };
+  return null;
+}
+
+function findByPath(ws: Workspace, path: string): Doc | undefined {
+  return ws.docs.find((doc) => doc.path === path);
+}
+
+/**
+ * Adds a document for the request and shows it, replacing the current document when that one
+ * is blank at this moment (the user may have typed into it while the read was waiting).
+ */
+function showNewDoc(ws: Workspace, request: OpenRequest): Doc {
+  const previous = ws.currentDoc();
+  const doc = ws.createDoc(request);
+  if (isBlankDoc(previous)) ws.disposeDoc(previous);
+  ws.activateDoc(doc.id);
+  return doc;
+}
+
+/** Shows the document of an already open path instead of reading it again. */
+function showExisting(ws: Workspace, doc: Doc): Doc {
+  ws.activateDoc(doc.id);
+  return doc;
+}
+
+/** A path that does not exist yet becomes an empty document, created by its first save. */
+function showNewFile(ws: Workspace, path: string): Doc {
+  const openedMeanwhile = findByPath(ws, path);
+  if (openedMeanwhile) return showExisting(ws, openedMeanwhile);
+  return showNewDoc(ws, {
+    path,
+    text: "",
+    stat: { exists: false, mtime: 0, size: 0 },
+    banner: { kind: "info", text: BANNERS.newFile },
+  });
+}
+
+export async function openPath(
+  ws: Workspace,
+  path: string,
+  options: OpeningOptions = {},
+): Promise<Doc | null> {
+  const open = findByPath(ws, path);
+  if (open) return showExisting(ws, open);
+  let result: ReadResult;
+  try {
+    result = await ws.backend.readText(path, null, options.force ?? false);
+  } catch (rejection) {
+    return openFailed(ws, path, options, rejection);
+  }
+  // Another opening of the same path (a second launch, a drop) may have finished meanwhile:
+  // two tabs on one file would overwrite each other's edits.
+  const openedMeanwhile = findByPath(ws, path);
+  if (openedMeanwhile) return showExisting(ws, openedMeanwhile);
+  const doc = showNewDoc(ws, {
+    path,
+    text: result.text,
+    encoding: result.encoding,
+    bom: result.bom,
+    eol: result.eol,
+    stat: result.stat,
+    readonly: result.readonly,
+    banner: readBanner(result),
+  });
+  void addRecent(ws, path);
+  return doc;
+}
+
+async function openFailed(
+  ws: Workspace,
+  path: string,
+  options: OpeningOptions,
+  rejection: unknown,
+): Promise<Doc | null> {
+  const error = toAppError(rejection);
+  switch (error.code) {
+    case "large": {
+      const answer = await ws.hooks.ask("Fichier volumineux", `${error.message} Ouvrir quand même ?`, [
+        { label: "Ouvrir quand même", value: "open", kind: "primary" },
+        { label: "Annuler", value: "cancel" },
+      ]);
+      return answer === "open" ? openPath(ws, path, { ...options, force: true }) : null;
+    }
+    case "notfound":
+      if (options.recent) {
+        ws.backend.recent({ remove: path }).then(
+          (list) => setRecent(ws, list),
+          () => undefined,
+        );
+        await ws.hooks.showMessage(
+          "Fichier introuvable",
+          `« ${path} » n'existe plus : il est retiré des fichiers récents.`,
+        );
+        return null;
+      }
+      return showNewFile(ws, path);
+    case "binary":
+      await ws.hooks.showMessage(
+        "Ouverture impossible",
+        `« ${fileName(path)} » n'est pas un fichier texte (fichier binaire) : KeluText ne peut pas l'ouvrir.`,
+      );
+      return null;
+    default:
+      await ws.hooks.showMessage("Ouverture impossible", error.message);
+      return null;
+  }
+}
+
+/** Opens the paths one after another; a window left with no document gets a blank one. */
+export async function openPaths(ws: Workspace, paths: readonly string[]): Promise<void> {
+  for (const path of paths) await openPath(ws, path);
+  if (ws.docs.length === 0) ws.newDoc();
+}
+
+/** The folder dialogs start in: the last file's folder, the latest recent entry's, else Documents. */
+export async function defaultFolder(ws: Workspace): Promise<string> {
+  const withPath = ws.docs.filter((doc) => doc.path !== null);
+  const candidate = withPath.length > 0 ? withPath[withPath.length - 1].path : ws.recent[0];
+  if (candidate) return dirName(candidate);
+  try {
+    return await ws.hooks.documentDir();
+  } catch {
+    return ws.hooks.homeDir().catch(() => "");
+  }
+}
+
+export async function showOpenDialog(ws: Workspace): Promise<void> {
+  const currentPath = ws.currentDoc()?.path;
+  const folder = currentPath ? dirName(currentPath) : await defaultFolder(ws);
+  let chosen: string | string[] | null;
+  try {
+    chosen = await ws.hooks.openDialog({
+      title: "Ouvrir",
+      multiple: true,
+      directory: false,
+      defaultPath: folder,
+      filters: OPEN_FILTERS.map((filter) => ({ ...filter, extensions: [...filter.extensions] })),
+    });
+  } catch {
+    chosen = null;
+  }
+  if (chosen === null || chosen.length === 0) return;
+  await openPaths(ws, Array.isArray(chosen) ? chosen : [chosen]);
+}
+
+function setRecent(ws: Workspace, list: string[]): void {
+  ws.recent = list;
+  ws.rerender();
+}
+
+/** Puts a path at the head of the recent-file list. */
+export async function addRecent(ws: Workspace, path: string): Promise<void> {
+  try {
+    setRecent(ws, await ws.backend.recent({ add: path }));
+  } catch {
+    // The list stays as it was; the next change brings it up to date.
+  }
+}

@@ -1,0 +1,251 @@
+// Writing documents to disk, and taking documents and the window away once they are settled.
+import type { Text } from "@codemirror/state";
+import { type FileStat, toAppError } from "../backend";
+import { sameDoc, setLanguage } from "../editor/editor";
+import { defaultExtension, detectLanguage } from "../languages";
+import { type Doc, docTitle, metaKey, needsSave } from "./doc";
+import { addRecent, defaultFolder } from "./open";
+import type { Workspace } from "./workspace";
+
+/** What one write put on disk: the text object and the settings it was written with. */
+interface Written {
+  text: Text;
+  meta: string;
+}
+
+// At most one write per document: a save asked while one runs waits for it, then writes the
+// text of that moment, so an older write can never land after a newer one.
+const writes = new WeakMap<Doc, Promise<unknown>>();
+
+function oneWriteAtATime<T>(doc: Doc, write: () => Promise<T>): Promise<T> {
+  const before = writes.get(doc) ?? Promise.resolve();
+  const next = before.then(write, write);
+  writes.set(doc, next.catch(() => undefined));
+  return next;
+}
+
+async function proposedPath(ws: Workspace, doc: Doc): Promise<string> {
+  if (doc.path !== null) return doc.path;
+  const folder = await defaultFolder(ws);
+  const name = `${docTitle(doc)}.${defaultExtension(doc.lang)}`;
+  return folder === "" ? name : ws.hooks.joinPath(folder, name).catch(() => `${folder}/${name}`);
+}
+
+async function askTarget(ws: Workspace, doc: Doc, as: boolean): Promise<string | null> {
+  const defaultPath = await proposedPath(ws, doc);
+  try {
+    return await ws.hooks.saveDialog({ title: as ? "Enregistrer sous" : "Enregistrer", defaultPath });
+  } catch {
+    return null;
+  }
+}
+
+/** Writes the document; true when it is on disk. `as` asks for a new path. */
+export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<boolean> {
+  let target = doc.path;
+  if (target === null || as) {
+    target = await askTarget(ws, doc, as);
+    if (target === null || !ws.isOpen(doc)) return false;
+  }
+  const path = target;
+  for (;;) {
+    const written: Written = { text: doc.view.state.doc, meta: "" };
+    let stat: FileStat;
+    try {
+      stat = await oneWriteAtATime(doc, () => {
+        // The text and settings of the moment the write starts.
+        written.text = doc.view.state.doc;
+        written.meta = metaKey(doc);
+        return ws.backend.writeText(path, written.text.toString(), doc.encoding, doc.bom, doc.eol);
+      });
+    } catch (rejection) {
+      const error = toAppError(rejection);
+      if (error.code === "unmappable") {
+        const answer = await ws.hooks.ask(
+          "Encodage",
+          `${error.message} Enregistrer en UTF-8 (tous les caractères y existent) ?`,
+          [
+            { label: "Enregistrer en UTF-8", value: "utf8", kind: "primary" },
+            { label: "Annuler", value: "cancel" },
+          ],
+        );
+        if (answer !== "utf8" || !ws.isOpen(doc)) return false;
+        doc.encoding = "UTF-8";
+        doc.bom = false;
+        ws.recomputeModified(doc);
+        continue;
+      }
+      const answer = await ws.hooks.ask("Enregistrement impossible", error.message, [
+        { label: "Enregistrer sous…", value: "as", kind: "primary" },
+        { label: "Annuler", value: "cancel" },
+      ]);
+      return answer === "as" && ws.isOpen(doc) ? saveDoc(ws, doc, true) : false;
+    }
+    if (!ws.isOpen(doc)) return true;
+    afterSave(ws, doc, path, stat, written);
+    void addRecent(ws, path);
+    ws.updateWindowTitle();
+    ws.rerender();
+    ws.flash(`Enregistré : ${path}`);
+    return true;
+  }
+}
+
+/**
+ * Brings a document up to date after a write. What was written counts as saved: keys typed
+ * while the write ran keep the document modified.
+ */
+export function afterSave(
+  ws: Workspace,
+  doc: Doc,
+  path: string,
+  stat: FileStat,
+  written: Written = { text: doc.view.state.doc, meta: metaKey(doc) },
+): void {
+  const moved = path !== doc.path;
+  doc.path = path;
+  doc.untitled = 0;
+  doc.saved = written.text;
+  doc.savedMeta = written.meta;
+  doc.modified = !sameDoc(doc.view.state.doc, written.text) || metaKey(doc) !== written.meta;
+  doc.missing = false;
+  doc.stat = stat;
+  doc.readonly = false;
+  if (doc.banner?.kind !== "warn") doc.banner = null;
+  if (moved && doc.langAuto) {
+    const lang = detectLanguage(path, doc.view.state.doc.line(1).text);
+    if (lang !== doc.lang) {
+      doc.lang = lang;
+      void setLanguage(doc.view, lang);
+      ws.hooks.configureChecker(doc);
+    }
+  }
+}
+
+/** Saves every document that needs it, in tab order; stops at the first that is not saved. */
+export async function saveAllDocs(ws: Workspace): Promise<void> {
+  for (const doc of [...ws.docs]) {
+    if (!ws.isOpen(doc) || !needsSave(doc)) continue;
+    if (!(await saveDoc(ws, doc))) return;
+  }
+}
+
+/** Asks about an unsaved document before it goes; true when it may be closed. */
+export async function confirmCloseDoc(ws: Workspace, doc: Doc): Promise<boolean> {
+  while (ws.isOpen(doc) && needsSave(doc)) {
+    ws.activateDoc(doc.id);
+    const title = docTitle(doc);
+    const body =
+      doc.missing && !doc.modified
+        ? `« ${title} » a été supprimé ou déplacé sur le disque. L'enregistrer de nouveau avant de fermer ?`
+        : `Enregistrer les modifications apportées à « ${title} » avant de fermer ? Sinon, elles seront perdues.`;
+    const answer = await ws.hooks.ask("Enregistrer les modifications ?", body, [
+      { label: "Enregistrer", value: "save", kind: "primary" },
+      { label: "Ne pas enregistrer", value: "discard", kind: "danger" },
+      { label: "Annuler", value: "cancel" },
+    ]);
+    if (answer === "discard") return true;
+    if (answer !== "save" || !(await saveDoc(ws, doc))) return false;
+    // Typed while the write ran: those keys are not on disk yet, so ask again.
+  }
+  return true;
+}
+
+export async function closeDoc(ws: Workspace, doc: Doc): Promise<void> {
+  if (!(await confirmCloseDoc(ws, doc)) || !ws.isOpen(doc)) return;
+  const position = ws.docs.indexOf(doc);
+  const wasCurrent = doc.id === ws.currentId;
+  ws.disposeDoc(doc);
+  if (ws.docs.length === 0) {
+    ws.newDoc();
+  } else if (wasCurrent) {
+    ws.activateDoc(ws.docs[Math.min(position, ws.docs.length - 1)].id);
+  } else {
+    ws.rerender();
+  }
+}
+
+/** The state a document was in when the user chose not to save it. */
+interface Discarded {
+  text: Text;
+  meta: string;
+  missing: boolean;
+}
+
+const untouched = (doc: Doc, d: Discarded | undefined) =>
+  d !== undefined && sameDoc(doc.view.state.doc, d.text) && metaKey(doc) === d.meta && doc.missing === d.missing;
+
+// One close flow per window: a second request while one runs is ignored.
+const closing = new WeakMap<Workspace, Promise<boolean>>();
+
+/** Settles every document, then destroys the window; true when it was destroyed. */
+export function closeThisWindow(ws: Workspace): Promise<boolean> {
+  const running = closing.get(ws);
+  if (running) return running;
+  const flow = settleAndDestroy(ws).finally(() => closing.delete(ws));
+  closing.set(ws, flow);
+  return flow;
+}
+
+async function settleAndDestroy(ws: Workspace): Promise<boolean> {
+  const settled = new Set(ws.docs);
+  const discarded = new Map<Doc, Discarded>();
+  for (;;) {
+    // Documents that arrived meanwhile (a launch, a drop) keep the window open.
+    if (ws.docs.some((doc) => !settled.has(doc))) return false;
+    const pending = ws.docs.find((doc) => needsSave(doc) && !untouched(doc, discarded.get(doc)));
+    if (!pending) break;
+    if (!(await confirmCloseDoc(ws, pending))) return false;
+    if (ws.isOpen(pending) && needsSave(pending)) {
+      discarded.set(pending, {
+        text: pending.view.state.doc,
+        meta: metaKey(pending),
+        missing: pending.missing,
+      });
+    }
+  }
+  await ws.hooks.flushPrefs().catch(() => undefined);
+  ws.closing = true;
+  try {
+    await ws.hooks.destroyWindow();
+  } catch {
+    ws.closing = false;
+    return false;
+  }
+  return true;
+}
+
+/** Asks every other window to close (each asks its own questions), then closes this one. */
+export async function quitApp(ws: Workspace): Promise<void> {
+  await ws.hooks.closeOtherWindows().catch(() => undefined);
+  await closeThisWindow(ws);
+}
+
+export async function openInWriter(ws: Workspace): Promise<void> {
+  const doc = ws.currentDoc();
+  if (!doc) return;
+  if (doc.path === null || needsSave(doc)) {
+    const answer = await ws.hooks.ask(
+      "Ouvrir dans KeluWriter",
+      "Le document doit d'abord être enregistré. L'enregistrer maintenant ?",
+      [
+        { label: "Enregistrer", value: "save", kind: "primary" },
+        { label: "Annuler", value: "cancel" },
+      ],
+    );
+    if (answer !== "save" || !(await saveDoc(ws, doc))) return;
+  }
+  try {
+    await ws.backend.openInWriter(doc.path!);
+  } catch (rejection) {
+    await ws.hooks.showMessage("Ouvrir dans KeluWriter", toAppError(rejection).message);
+  }
+}
+
+export async function newWindow(ws: Workspace): Promise<void> {
+  try {
+    await ws.backend.newWindow();
+  } catch (rejection) {
+    await ws.hooks.showMessage("Nouvelle fenêtre", toAppError(rejection).message);
+  }
+}

@@ -1,0 +1,249 @@
+// One CodeMirror view per document. Every setting that may change while the view lives sits in
+// a compartment of its own, so a preference, a language or the checker is swapped in place
+// without touching the text, the selection or the undo history.
+import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import {
+  bracketMatching,
+  defaultHighlightStyle,
+  foldGutter,
+  foldKeymap,
+  indentOnInput,
+  indentUnit,
+  syntaxHighlighting,
+} from "@codemirror/language";
+import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
+import { Compartment, EditorState, type Extension, type Text } from "@codemirror/state";
+import { oneDark } from "@codemirror/theme-one-dark";
+import {
+  EditorView,
+  type KeyBinding,
+  crosshairCursor,
+  drawSelection,
+  dropCursor,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  highlightSpecialChars,
+  highlightTrailingWhitespace,
+  highlightWhitespace,
+  keymap,
+  lineNumbers,
+  rectangularSelection,
+} from "@codemirror/view";
+import { languageById } from "../languages";
+import { type Prefs, editorFontFamily, editorFontPx } from "../prefs";
+import { LINT_PHRASES } from "./lintPhrases";
+import type { IndentSetting } from "./indent";
+
+export interface EditorOptions {
+  prefs: Prefs;
+  dark: boolean;
+  indent: IndentSetting;
+  /** The window's key bindings, shared by all its views; they win over the library's keys. */
+  keys: readonly KeyBinding[];
+  onUpdate: (view: EditorView, docChanged: boolean) => void;
+}
+
+export const languageCompartment = new Compartment();
+export const themeCompartment = new Compartment();
+export const fontCompartment = new Compartment();
+export const wrapCompartment = new Compartment();
+export const lineNumbersCompartment = new Compartment();
+export const highlightLineCompartment = new Compartment();
+export const whitespaceCompartment = new Compartment();
+export const indentCompartment = new Compartment();
+export const checkerCompartment = new Compartment();
+
+export const EDITOR_PHRASES: Readonly<Record<string, string>> = {
+  Find: "Rechercher",
+  Replace: "Remplacer",
+  next: "suivant",
+  previous: "précédent",
+  all: "tout",
+  "match case": "respecter la casse",
+  "by word": "mot entier",
+  regexp: "expression régulière",
+  replace: "remplacer",
+  "replace all": "tout remplacer",
+  close: "fermer",
+  "current match": "occurrence actuelle",
+  "replaced $ matches": "$ occurrences remplacées",
+  "replaced match on line $": "occurrence remplacée à la ligne $",
+  "on line": "à la ligne",
+  "Go to line": "Aller à la ligne",
+  go: "aller",
+  "Control character": "Caractère de contrôle",
+  "Folded lines": "Lignes repliées",
+  "Unfolded lines": "Lignes dépliées",
+  "folded code": "code replié",
+  unfold: "déplier",
+  "Fold line": "Replier",
+  "Unfold line": "Déplier",
+  "Selection deleted": "Sélection supprimée",
+  to: "à",
+};
+
+const gutterBorder = { borderRight: "1px solid var(--border)" };
+
+export const lightTheme: Extension = EditorView.theme(
+  {
+    "&": { backgroundColor: "var(--editor-bg)", color: "var(--editor-fg)" },
+    ".cm-gutters": {
+      backgroundColor: "var(--gutter-bg)",
+      color: "var(--gutter-fg)",
+      ...gutterBorder,
+    },
+    ".cm-activeLine, .cm-activeLineGutter": { backgroundColor: "var(--active-line)" },
+  },
+  { dark: false },
+);
+
+export const darkTheme: Extension = [
+  oneDark,
+  EditorView.theme({ ".cm-gutters": gutterBorder }, { dark: true }),
+];
+
+const lightExtension: Extension = [
+  lightTheme,
+  syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
+];
+
+export function themeExtension(dark: boolean): Extension {
+  return dark ? darkTheme : lightExtension;
+}
+
+export function fontTheme(prefs: Prefs): Extension {
+  const fontFamily = editorFontFamily(prefs);
+  return EditorView.theme({
+    "&": { fontSize: `${editorFontPx(prefs)}px` },
+    ".cm-content, .cm-gutters, .cm-search input": { fontFamily },
+    ".cm-scroller": { fontFamily, lineHeight: "1.45" },
+  });
+}
+
+export function indentExtension(indent: IndentSetting): Extension {
+  const width = Math.min(16, Math.max(1, indent.width));
+  return [
+    EditorState.tabSize.of(width),
+    indentUnit.of(indent.tabs ? "\t" : " ".repeat(width)),
+  ];
+}
+
+const wrapContent = (prefs: Prefs): Extension => (prefs.wrap ? EditorView.lineWrapping : []);
+const gutterContent = (prefs: Prefs): Extension =>
+  prefs.lineNumbers ? [lineNumbers(), foldGutter()] : [];
+const activeLineContent = (prefs: Prefs): Extension =>
+  prefs.highlightLine ? [highlightActiveLine(), highlightActiveLineGutter()] : [];
+const whitespaceContent = (prefs: Prefs): Extension =>
+  prefs.showWhitespace ? [highlightWhitespace(), highlightTrailingWhitespace()] : [];
+
+export function createEditor(parent: HTMLElement, text: string, options: EditorOptions): EditorView {
+  const { prefs } = options;
+  const state = EditorState.create({
+    doc: text,
+    extensions: [
+      EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
+      keymap.of([...options.keys]),
+      lineNumbersCompartment.of(gutterContent(prefs)),
+      highlightLineCompartment.of(activeLineContent(prefs)),
+      whitespaceCompartment.of(whitespaceContent(prefs)),
+      highlightSpecialChars(),
+      history(),
+      drawSelection(),
+      dropCursor(),
+      EditorState.allowMultipleSelections.of(true),
+      indentOnInput(),
+      bracketMatching(),
+      rectangularSelection(),
+      crosshairCursor(),
+      highlightSelectionMatches(),
+      search({ top: true }),
+      keymap.of([...searchKeymap, ...historyKeymap, ...foldKeymap, ...defaultKeymap, indentWithTab]),
+      languageCompartment.of([]),
+      themeCompartment.of(themeExtension(options.dark)),
+      fontCompartment.of(fontTheme(prefs)),
+      wrapCompartment.of(wrapContent(prefs)),
+      indentCompartment.of(indentExtension(options.indent)),
+      checkerCompartment.of([]),
+      EditorView.updateListener.of((update) => {
+        if (update.docChanged || update.selectionSet || update.focusChanged) {
+          options.onUpdate(update.view, update.docChanged);
+        }
+      }),
+      EditorView.contentAttributes.of({
+        spellcheck: "false",
+        autocorrect: "off",
+        autocapitalize: "off",
+      }),
+    ],
+  });
+  return new EditorView({ state, parent });
+}
+
+/** Applies changed preferences or theme to a live view in one transaction. */
+export function reconfigureEditor(view: EditorView, prefs: Prefs, dark: boolean): void {
+  view.dispatch({
+    effects: [
+      themeCompartment.reconfigure(themeExtension(dark)),
+      fontCompartment.reconfigure(fontTheme(prefs)),
+      wrapCompartment.reconfigure(wrapContent(prefs)),
+      lineNumbersCompartment.reconfigure(gutterContent(prefs)),
+      highlightLineCompartment.reconfigure(activeLineContent(prefs)),
+      whitespaceCompartment.reconfigure(whitespaceContent(prefs)),
+    ],
+  });
+}
+
+export function setChecker(view: EditorView, linter?: Extension | null): void {
+  view.dispatch({ effects: checkerCompartment.reconfigure(linter ?? []) });
+}
+
+export function setIndent(view: EditorView, indent: IndentSetting): void {
+  view.dispatch({ effects: indentCompartment.reconfigure(indentExtension(indent)) });
+}
+
+// The language last asked for each view: a slower, older load must not overwrite a newer choice.
+const wantedLanguage = new WeakMap<EditorView, string>();
+const retired = new WeakSet<EditorView>();
+
+/** Loads the language's colouring and installs it, unless another was asked for meanwhile. */
+export async function setLanguage(view: EditorView, id: string): Promise<void> {
+  wantedLanguage.set(view, id);
+  const entry = languageById(id);
+  let support: Extension = [];
+  if (entry.load) {
+    try {
+      support = await entry.load();
+    } catch (error) {
+      console.warn("langage", id, error);
+    }
+  }
+  if (wantedLanguage.get(view) !== id || retired.has(view)) return;
+  view.dispatch({ effects: languageCompartment.reconfigure(support) });
+}
+
+/** Destroys a view for good; a language still loading for it is then dropped. */
+export function destroyEditor(view: EditorView): void {
+  retired.add(view);
+  view.destroy();
+}
+
+/**
+ * Replaces the whole text as one ordinary, undoable change, keeping the cursor's line and
+ * column (clamped to the line) and the scroll offset.
+ */
+export function replaceKeepingCursor(view: EditorView, text: string): void {
+  const { state } = view;
+  const head = state.selection.main.head;
+  const line = state.doc.lineAt(head);
+  const column = head - line.from;
+  const scrollTop = view.scrollDOM.scrollTop;
+  view.dispatch({ changes: { from: 0, to: state.doc.length, insert: text } });
+  const doc = view.state.doc;
+  const target = doc.line(Math.min(line.number, doc.lines));
+  view.dispatch({ selection: { anchor: Math.min(target.from + column, target.to) } });
+  view.scrollDOM.scrollTop = scrollTop;
+}
+
+export function sameDoc(a: Text, b: Text): boolean {
+  return a === b || (a.length === b.length && a.eq(b));
+}
