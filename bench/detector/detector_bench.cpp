@@ -53,9 +53,8 @@ struct Tally {
 int main(int argc, char** argv) {
   const bool misses = argc > 1 && std::string_view(argv[1]) == "--misses";
   detector::Corpus corpus = detector::make_corpus(KELU_DETECTOR_CORPUS);
-  if (!corpus.error.empty()) {
-    std::fprintf(stderr, "%s\n", corpus.error.c_str());
-    return 1;
+  for (const std::string& language : corpus.missing) {
+    std::printf("no text in %s on this machine\n", language.c_str());
   }
   std::map<std::string, Tally> by_cell;
   std::map<std::size_t, Tally> by_size;

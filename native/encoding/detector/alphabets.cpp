@@ -143,18 +143,44 @@ const std::vector<Candidate>& candidates() {
   return all;
 }
 
+// The log-likelihood of the pairs through a candidate, each pair weighing weight times.
+std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>& entries,
+                        int weight) {
+  const AlphabetModel& model = *c.model;
+  const std::size_t k = model.class_count;
+  std::int64_t score = 0;
+  for (const BytePairs::Entry& e : entries) {
+    unsigned first = e.pair >> 8;
+    unsigned second = e.pair & 0xFF;
+    int case_weight =
+        c.cases[second] == uncased ? 0 : model.cases[c.cases[first] * 2 + c.cases[second]];
+    score += static_cast<std::int64_t>(e.count) *
+             (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
+              case_weight);
+  }
+  return weight * score;
+}
+
 }  // namespace
 
 std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
   const std::array<std::uint64_t, 256> bytes = pairs.bytes();
-  // First the likelihood of the non-ASCII characters alone, which costs a look at 128 bytes:
-  // the candidates it ranks far down would need an unlikely text to win on pairs.
+  // Pairs of ASCII bytes read alike in every candidate encoding: each model scores them once.
+  std::vector<BytePairs::Entry> ascii_entries;
+  std::vector<BytePairs::Entry> entries;
+  for (const BytePairs::Entry& e : pairs.entries()) {
+    (e.pair < 0x8000 && (e.pair & 0x80) == 0 ? ascii_entries : entries).push_back(e);
+  }
+  std::map<const AlphabetModel*, std::int64_t> ascii_scores;
+
+  // First a cheap estimate, the ASCII pairs and the likelihood of the non-ASCII characters
+  // alone (each in about two pairs): the candidates it ranks far down would need an unlikely
+  // text to win on all the pairs. A model read through encodings that decode the data's bytes
+  // alike is scored once, through the encoding that pays the least toll and comes first.
   struct Ranked {
-    std::int64_t non_ascii;
+    std::int64_t estimate;
     std::size_t index;
   };
-  // A model read through encodings that decode the data's bytes alike is scored once, through
-  // the encoding that pays the least toll and comes first.
   std::vector<Ranked> ranked;
   std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> readings;
   const std::vector<Candidate>& all = candidates();
@@ -172,42 +198,39 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
                   static_cast<char>(c.shares[byte] & 0xFF), static_cast<char>(c.shares[byte] >> 8)};
     }
     if (!decodable) continue;
+    auto [ascii, first_of_model] = ascii_scores.try_emplace(c.model, 0);
+    if (first_of_model) ascii->second = pair_score(c, ascii_entries, 1);
+    std::int64_t estimate = ascii->second + 2 * non_ascii_pair_weight * non_ascii;
     auto [seen, added] = readings.try_emplace({c.model, reading}, ranked.size());
     if (added) {
-      ranked.push_back({non_ascii, i});
+      ranked.push_back({estimate, i});
     } else if (c.toll < all[ranked[seen->second].index].toll) {
       ranked[seen->second].index = i;
     }
   }
-  // Equal scores keep the candidates' own order, which settles ties.
-  auto by_score = [](const Ranked& a, const Ranked& b) {
-    return a.non_ascii != b.non_ascii ? a.non_ascii > b.non_ascii : a.index < b.index;
+  // Equal estimates keep the candidates' own order, which settles ties.
+  auto by_estimate = [](const Ranked& a, const Ranked& b) {
+    return a.estimate != b.estimate ? a.estimate > b.estimate : a.index < b.index;
   };
   const std::size_t kept = std::min(ranked.size(), pair_scored);
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), by_score);
+                    ranked.end(), by_estimate);
   ranked.resize(kept);
   std::sort(ranked.begin(), ranked.end(),
             [](const Ranked& a, const Ranked& b) { return a.index < b.index; });
 
-  const std::vector<BytePairs::Entry> entries = pairs.entries();
   std::optional<AlphabetGuess> best;
   for (const Ranked& r : ranked) {
     const Candidate& c = all[r.index];
-    const std::size_t k = c.model->class_count;
-    std::int64_t score = -c.toll;
-    for (const BytePairs::Entry& e : entries) {
-      unsigned first = e.pair >> 8;
-      unsigned second = e.pair & 0xFF;
-      int case_weight =
-          c.cases[second] == uncased ? 0 : c.model->cases[c.cases[first] * 2 + c.cases[second]];
-      int weight = first < 0x80 && second < 0x80 ? 1 : non_ascii_pair_weight;
-      score += weight * static_cast<std::int64_t>(e.count) *
-               (c.model->pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
-                case_weight);
-    }
+    std::int64_t score =
+        ascii_scores[c.model] + pair_score(c, entries, non_ascii_pair_weight) - c.toll;
     if (!best || score > best->pair_score) {
-      best = AlphabetGuess{c.encoding, c.model->language, score, r.non_ascii};
+      std::int64_t non_ascii = 0;
+      for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        non_ascii += static_cast<std::int64_t>(bytes[byte]) *
+                     (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
+      }
+      best = AlphabetGuess{c.encoding, c.model->language, score, non_ascii};
     }
   }
   // The data may decode alike in an encoding listed before the winner's: that one is named.

@@ -1,9 +1,9 @@
 // The natural text the detector learns from and is tested on: the translated strings of the
 // gettext catalogues that Debian packages install under /usr/share/locale. The catalogues are
 // split by text domain, so that the strings a model was trained on are never the strings it is
-// tested with: training takes the domains below (GTK, GLib, WebKitGTK, the MIME type names and
-// the ISO country and currency names, all installed by the project's own dependencies), the
-// corpus test every other domain
+// tested with: training takes the domains below (GTK 3, GLib, GdkPixbuf, WebKitGTK, the MIME
+// type names and the ISO country and currency names, whose packages scripts/setup installs),
+// the corpus test every other domain
 // but the lists of names of languages, scripts and regions, which are mostly foreign words.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -11,9 +11,11 @@ import { join } from "node:path";
 export const localeRoot = "/usr/share/locale";
 
 export const trainingDomains = new Set([
-  "gtk20", "gtk20-properties", "gtk30", "gtk30-properties", "gtk40", "glib20", "gdk-pixbuf",
-  "WebKitGTK-4.1", "shared-mime-info", "iso_3166", "iso_3166-1", "iso_4217",
+  "gtk30", "gtk30-properties", "glib20", "gdk-pixbuf", "WebKitGTK-4.1", "shared-mime-info",
+  "iso_3166", "iso_3166-1", "iso_4217",
 ]);
+// Other versions of the training domains, whose strings are mostly the same.
+const trainingVersions = new Set(["gtk20", "gtk20-properties", "gtk40"]);
 const foreignNameDomains = new Set([
   "iso_639", "iso_639-2", "iso_639-3", "iso_639_3", "iso_639-5", "iso_639_5", "iso_15924",
   "iso_3166-2", "iso_3166_2", "iso_3166-3",
@@ -110,7 +112,9 @@ export function languageStrings(language, training) {
     if (!existsSync(dir)) continue;
     for (const file of readdirSync(dir).sort()) {
       const domain = file.slice(0, -3);
-      if (!file.endsWith(".mo") || foreignNameDomains.has(domain)) continue;
+      if (!file.endsWith(".mo") || foreignNameDomains.has(domain) || trainingVersions.has(domain)) {
+        continue;
+      }
       if (trainingDomains.has(domain) !== training) continue;
       for (const s of readCatalogue(join(dir, file)).map(form)) {
         if (!seen.has(s)) {

@@ -122,8 +122,8 @@ Corpus make_corpus(const std::string& folder) {
   for (const Language& language : languages) {
     std::vector<std::string> strings = read_strings(folder + "/" + language.code + ".txt");
     if (strings.empty()) {
-      corpus.error = std::string("no corpus text for ") + language.code + " in " + folder;
-      return corpus;
+      corpus.missing.push_back(language.code);
+      continue;
     }
     for (Encoding e : language.encodings) {
       std::vector<std::string> encoded = encoded_strings(strings, e);

@@ -19,10 +19,10 @@ struct CorpusFile {
   std::string bytes;
 };
 
-// Every file of the corpus; an error text when the folder lacks a language.
+// Every file of the corpus, and the languages the machine's catalogues hold no text of.
 struct Corpus {
   std::vector<CorpusFile> files;
-  std::string error;
+  std::vector<std::string> missing;
 };
 Corpus make_corpus(const std::string& folder);
 

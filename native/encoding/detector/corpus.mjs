@@ -15,10 +15,13 @@ const most = 1_000_000;
 
 mkdirSync(folder, { recursive: true });
 for (const language of languages) {
+  // A string of a tested domain that a training domain holds too is left out.
+  const learnt = new Set(languageStrings(language, true));
   const kept = [];
   let size = 0;
   for (const s of languageStrings(language, false)) {
     if (size >= most) break;
+    if (learnt.has(s)) continue;
     kept.push(s);
     size += Buffer.byteLength(s) + 1;
   }

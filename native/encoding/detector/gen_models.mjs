@@ -21,9 +21,12 @@ const control = -60;  // nats: a control character, which text does not hold
 const maxClasses = 96;
 const fixedClasses = 5;  // rare, control, white space, digit, rare letter (models.h)
 const [rareClass, controlClass, spaceClass, digitClass, rareLetterClass] = [0, 1, 2, 3, 4];
-const isLetter = (ch) => /\p{L}/u.test(ch);
+// Letters, but the modifier letters (the spacing accents), which single-byte text uses as
+// symbols.
+const isLetter = (ch) => /\p{L}/u.test(ch) && !/\p{Lm}/u.test(ch);
 const unseenEastAsian = 20000;  // characters a language may use beyond those seen
 const unseenRare = 500;  // characters a single-byte language may meet beyond those seen
+const unpooledShare = 0.05;  // of what rare symbols lend, the share of symbols no text holds
 const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
 const quantizeControl = () => Math.round(control * scale);
 
@@ -147,20 +150,25 @@ function trainAlphabet(strings, pool) {
     caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));
   }
   // A rare character seen in training has its share of its class; the class lends newcomers
-  // as much as it had distinct characters (Witten-Bell): to the symbols by their share of all
-  // the languages' symbols, to the rest evenly over as many as the single-byte encodings offer.
+  // as much as it had distinct characters (Witten-Bell). Rare symbols lend nearly all of it by
+  // the symbols' shares in all the languages' text, the little left, and all that rare letters
+  // lend, evenly over as many characters as the single-byte encodings offer.
   const rareMembers = [];
   const unseenShares = rareChars.map((seen, r) => {
     const total = [...seen.values()].reduce((a, b) => a + b, 0);
     const lent = seen.size + 1;
     const share = (n, borrowed) => quantize(Math.log((n + lent * borrowed) / (total + lent)));
     const shares = new Map();
-    if (r === 0) for (const [ch, p] of pool) if (!classOfFolded.has(fold(ch))) shares.set(ch, share(0, p / 2));
-    for (const [ch, n] of seen) shares.set(ch, share(n, (pool.get(ch) ?? 0) / 2));
+    const pooled = r === 0 ? 1 - unpooledShare : 0;
+    const unseen = (1 - pooled) / unseenRare;
+    if (r === 0) {
+      for (const [ch, p] of pool) if (!classOfFolded.has(fold(ch))) shares.set(ch, share(0, pooled * p + unseen));
+    }
+    for (const [ch, n] of seen) shares.set(ch, share(n, pooled * (pool.get(ch) ?? 0) + unseen));
     for (const [ch, sh] of shares) {
       rareMembers.push([ch.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2, sh]);
     }
-    return share(0, 0.5 / unseenRare);
+    return share(0, unseen);
   });
   const nonAsciiLog = [];
   for (let c = 0; c < k; c++) {

@@ -60,8 +60,8 @@ struct CharFrequencyModel {
 
 extern const std::span<const AlphabetModel> alphabet_models;
 
-// The letters beyond ASCII (Unicode's general category L), first and last code point of each
-// run, sorted.
+// The letters beyond ASCII (Unicode's general category L but the modifier letters), first and
+// last code point of each run, sorted.
 struct LetterRange {
   char32_t first;
   char32_t last;
