@@ -46,11 +46,11 @@ constexpr double least_coverage = 0.5;
 // Pairs of ASCII bytes read alike in every candidate encoding: they tell only the language, and
 // a short text's spacing or markup can make a distant language explain them best. The pairs
 // with a byte beyond ASCII, which tell the encoding, weigh this many times more.
-constexpr int non_ascii_pair_weight = 8;
+constexpr int non_ascii_pair_weight = 64;
 
 // How many of the candidates that best explain the non-ASCII characters alone are scored on
 // pairs.
-constexpr std::size_t pair_scored = 24;
+constexpr std::size_t pair_scored = 16;
 
 // The toll of a little-used encoding: two nats of a pair beyond ASCII.
 constexpr std::int64_t little_used_toll = 2 * log_scale * non_ascii_pair_weight;

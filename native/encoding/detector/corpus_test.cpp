@@ -12,11 +12,11 @@
 namespace kelu::encoding::detector {
 namespace {
 
-// Misreadings the models cannot avoid, as the characters read differently: "©" never occurs
-// in the text they learnt from, while "Š" does in Finnish, so a short Finnish text whose only
-// symbol is "©" reads better in ISO-8859-2.
+// Misreadings the models cannot avoid, as the characters read differently: a short Welsh text
+// whose one letter beyond windows-1252 is the rare "ŵ" (in a misspelt word) reads better as
+// Icelandic with "ð", which the system's other detector also answers.
 const std::set<std::pair<std::string, std::string>> known_misreadings = {
-    {"fi ©", "Š"},
+    {"cy ŵ", "ð"},
 };
 
 // Each character of the file that the guess reads differently, with its language.
