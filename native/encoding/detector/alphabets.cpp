@@ -154,9 +154,9 @@ std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>&
     unsigned second = e.pair & 0xFF;
     int case_weight =
         c.cases[second] == uncased ? 0 : model.cases[c.cases[first] * 2 + c.cases[second]];
-    score += static_cast<std::int64_t>(e.count) *
-             (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] +
-              case_weight);
+    score +=
+        static_cast<std::int64_t>(e.count) *
+        (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] + case_weight);
   }
   return weight * score;
 }
@@ -164,11 +164,12 @@ std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>&
 }  // namespace
 
 std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
-  const std::array<std::uint64_t, 256> bytes = pairs.bytes();
+  const BytePairs::Counts counts = pairs.counts();
+  const std::array<std::uint64_t, 256>& bytes = counts.bytes;
   // Pairs of ASCII bytes read alike in every candidate encoding: each model scores them once.
   std::vector<BytePairs::Entry> ascii_entries;
   std::vector<BytePairs::Entry> entries;
-  for (const BytePairs::Entry& e : pairs.entries()) {
+  for (const BytePairs::Entry& e : counts.entries) {
     (e.pair < 0x8000 && (e.pair & 0x80) == 0 ? ascii_entries : entries).push_back(e);
   }
   std::map<const AlphabetModel*, std::int64_t> ascii_scores;

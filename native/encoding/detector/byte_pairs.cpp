@@ -69,22 +69,15 @@ void BytePairs::merge(const BytePairs& other) {
   if (other.first_ >= 0) first_ = other.first_;
 }
 
-std::uint64_t BytePairs::count(std::size_t pair) const {
-  return counts_[pair] + (spilled_.empty() ? 0 : spilled_[pair]);
-}
-
-std::vector<BytePairs::Entry> BytePairs::entries() const {
-  std::vector<Entry> out;
+BytePairs::Counts BytePairs::counts() const {
+  Counts out{{}, {}};
   for (std::size_t i = 0; i < counts_.size(); ++i) {
-    if (std::uint64_t n = count(i)) out.push_back({static_cast<std::uint16_t>(i), n});
+    std::uint64_t n = counts_[i] + (spilled_.empty() ? 0 : spilled_[i]);
+    if (n == 0) continue;
+    out.entries.push_back({static_cast<std::uint16_t>(i), n});
+    out.bytes[i & 0xFF] += n;
   }
-  return out;
-}
-
-std::array<std::uint64_t, 256> BytePairs::bytes() const {
-  std::array<std::uint64_t, 256> out{};
-  for (std::size_t i = 0; i < counts_.size(); ++i) out[i & 0xFF] += count(i);
-  if (first_ >= 0) ++out[static_cast<std::size_t>(first_)];
+  if (first_ >= 0) ++out.bytes[static_cast<std::size_t>(first_)];
   return out;
 }
 

@@ -21,19 +21,18 @@ class BytePairs {
   void add_after(unsigned char before, std::string_view block);
   void merge(const BytePairs& other);
 
-  // Pairs (first byte * 256 + second byte) with their counts, in index order, zeros left out.
   struct Entry {
-    std::uint16_t pair;
+    std::uint16_t pair;  // first byte * 256 + second byte
     std::uint64_t count;
   };
-  std::vector<Entry> entries() const;
-
-  // How often each byte occurs in the data.
-  std::array<std::uint64_t, 256> bytes() const;
+  struct Counts {
+    std::vector<Entry> entries;            // in pair order, zeros left out
+    std::array<std::uint64_t, 256> bytes;  // how often each byte occurs in the data
+  };
+  Counts counts() const;
 
  private:
   void spill();
-  std::uint64_t count(std::size_t pair) const;
 
   std::vector<std::uint32_t> counts_;   // the pairs counted since the last spill
   std::uint64_t in_32_bits_ = 0;        // how many those are

@@ -13,14 +13,15 @@ namespace {
 TEST(BytePairs, CountsEachPairAndEachByte) {
   BytePairs pairs;
   pairs.add("abab");
-  std::vector<BytePairs::Entry> entries = pairs.entries();
+  BytePairs::Counts counts = pairs.counts();
+  const std::vector<BytePairs::Entry>& entries = counts.entries;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].pair, 'a' * 256 + 'b');
   EXPECT_EQ(entries[0].count, 2u);
   EXPECT_EQ(entries[1].pair, 'b' * 256 + 'a');
   EXPECT_EQ(entries[1].count, 1u);
-  EXPECT_EQ(pairs.bytes()['a'], 2u);  // the first byte counts though it ends no pair
-  EXPECT_EQ(pairs.bytes()['b'], 2u);
+  EXPECT_EQ(counts.bytes['a'], 2u);  // the first byte counts though it ends no pair
+  EXPECT_EQ(counts.bytes['b'], 2u);
 }
 
 TEST(BytePairs, AnyCutCountedInAnyOrderGivesTheSameTable) {
@@ -46,8 +47,10 @@ TEST(BytePairs, AnyCutCountedInAnyOrderGivesTheSameTable) {
     std::shuffle(blocks.begin(), blocks.end(), random);
     BytePairs merged;
     for (const BytePairs& block : blocks) merged.merge(block);
-    ASSERT_EQ(merged.bytes(), whole.bytes()) << "round " << round;
-    std::vector<BytePairs::Entry> a = merged.entries(), b = whole.entries();
+    BytePairs::Counts merged_counts = merged.counts(), whole_counts = whole.counts();
+    ASSERT_EQ(merged_counts.bytes, whole_counts.bytes) << "round " << round;
+    const auto& a = merged_counts.entries;
+    const auto& b = whole_counts.entries;
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
       ASSERT_EQ(a[i].pair, b[i].pair);

@@ -33,7 +33,8 @@ std::set<std::pair<std::string, std::string>> misreadings(const CorpusFile& file
 
 TEST(DetectorCorpus, ReadsEveryFileAsItsOwnEncodingDoes) {
   Corpus corpus = make_corpus(KELU_DETECTOR_CORPUS);
-  for (const std::string& language : corpus.missing) std::printf("no text in %s\n", language.c_str());
+  for (const std::string& language : corpus.missing)
+    std::printf("no text in %s\n", language.c_str());
   ASSERT_GT(corpus.files.size(), 500u);
   std::size_t right = 0;
   for (const CorpusFile& file : corpus.files) {

@@ -157,23 +157,23 @@ void EastAsianProbe::merge(const EastAsianProbe& other) {
 std::optional<EastAsianGuess> EastAsianProbe::best() const {
   if (!legal_) return std::nullopt;
   const Sequences& s = sequences(encoding_);
+  // The characters met, with their counts; then each model weighs them.
+  std::vector<std::pair<char32_t, std::uint64_t>> met;
+  for (std::size_t i = 0; i < one_byte_.size(); ++i) {
+    if (one_byte_[i] != 0) met.emplace_back(s.one_byte[i], one_byte_[i]);
+  }
+  for (std::size_t i = 0; i < two_byte_.size(); ++i) {
+    if (two_byte_[i] != 0) met.emplace_back(s.two_byte[i], two_byte_[i]);
+  }
+  if (met.empty() && longer_ == 0) return std::nullopt;
   std::optional<EastAsianGuess> best;
   for (const CharFrequencyModel& model : east_asian_models) {
     std::int64_t score = static_cast<std::int64_t>(longer_) * model.unseen;
-    std::uint64_t characters = longer_;
-    for (std::size_t i = 0; i < one_byte_.size(); ++i) {
-      if (one_byte_[i] == 0) continue;
-      score += static_cast<std::int64_t>(one_byte_[i]) * weight(model, s.one_byte[i]);
-      characters += one_byte_[i];
-    }
-    for (std::size_t i = 0; i < two_byte_.size(); ++i) {
-      if (two_byte_[i] == 0) continue;
-      score += static_cast<std::int64_t>(two_byte_[i]) * weight(model, s.two_byte[i]);
-      characters += two_byte_[i];
-    }
-    if (characters == 0) return std::nullopt;
-    if (!best || score > best->non_ascii_score)
+    for (const auto& [cp, count] : met)
+      score += static_cast<std::int64_t>(count) * weight(model, cp);
+    if (!best || score > best->non_ascii_score) {
       best = EastAsianGuess{encoding_, model.language, score};
+    }
   }
   return best;
 }
