@@ -3,9 +3,11 @@
 // Usage: node gen_models.mjs <output .cpp>
 //
 // A single-byte language gets an alphabet of at most 96 character classes (each frequent
-// character with its other case; rare characters share one class) and the log-probability of
-// each class after each other class. An East Asian language gets the log-probability of each
-// of its frequent non-ASCII characters. All log-probabilities are natural logarithms times 64.
+// character with its other case; rare letters share one class, other rare characters another,
+// each rare character with its share of its class), the log-probability of each class after
+// each other class and of a letter's case after the case before. An East Asian language gets
+// the log-probability of each of its non-ASCII characters seen twice or more. All
+// log-probabilities are natural logarithms times 64.
 import { writeFileSync } from "node:fs";
 import { englishStrings, languages, languageStrings } from "./catalogues.mjs";
 
@@ -29,7 +31,6 @@ const unseenRare = 500;  // characters a single-byte language may meet beyond th
 const unpooledShare = 0.05;  // of what rare symbols lend, the share of symbols no text holds
 const quantize = (nats) => Math.round(Math.max(nats, floor) * scale);
 const quantizeControl = () => Math.round(control * scale);
-
 
 const isControl = (cp) => (cp < 0x20 && cp !== 9 && cp !== 10 && cp !== 13) || (cp >= 0x7f && cp < 0xa0);
 const isSpace = (cp) => cp === 0x20 || cp === 9 || cp === 10 || cp === 13;
