@@ -164,6 +164,30 @@ export function bridge(browser, command, args = {}) {
   );
 }
 
+/** The process id of the running instance that the driver of context started. */
+export function programPid(context) {
+  return Number(execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim());
+}
+
+/** The web processes of that instance. */
+export function webProcesses(context) {
+  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", String(programPid(context))]).toString();
+  return children
+    .split("\n")
+    .filter((line) => line.includes("WebKitWebProces"))
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
+}
+
+export const editorReady = (browser) =>
+  waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
+
+/** Types into the current editor through real key events. */
+export async function typeInEditor(browser, keys) {
+  await editorReady(browser);
+  await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
+  await browser.keys(keys);
+}
+
 /** Counts the deliveries of a native event in the current window's page. */
 export async function countEvents(browser, event) {
   const listened = await bridge(browser, "shell:event.listen", { event });

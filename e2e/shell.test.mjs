@@ -1,23 +1,12 @@
 // The shell seen from the page: grants, the page policy, navigation, window notifications.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { homedir } from "node:os";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor } from "./harness.mjs";
+import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor, webProcesses } from "./harness.mjs";
 
 const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
-
-// The web processes of the running instance that the driver started.
-function webProcesses(context) {
-  const program = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim();
-  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", program]).toString();
-  return children
-    .split("\n")
-    .filter((line) => line.includes("WebKitWebProces"))
-    .map((line) => Number(line.trim().split(/\s+/)[0]));
-}
 
 // The page of "main" listens to close requests and then stops answering (stopMain, given the
 // web processes of "main", may return a function that undoes the stop); the page of
@@ -105,7 +94,8 @@ export default [
           "not json",
           "[]",
           JSON.stringify({ args: {} }),
-          JSON.stringify({ cmd: "app_info", args: [1] }),
+          JSON.stringify({ cmd: "read_text", args: [1] }),
+          JSON.stringify({ cmd: "write_text", args: { path: "/tmp/x", text: "a\uD800" } }),
           JSON.stringify({ cmd: "shell:" }),
           JSON.stringify({ cmd: "shell:window.set_title", args: { title: 5 } }),
           JSON.stringify({ cmd: "shell:window.title", args: { label: 7 } }),
@@ -130,7 +120,8 @@ export default [
         unreadable + "un objet JSON est attendu",
         unreadable + "un objet JSON est attendu",
         unreadable + "le nom de la commande manque",
-        unreadable + "les arguments de « app_info » doivent former un objet",
+        "invalid args `path` for command `read_text`: command read_text missing required key path",
+        "invalid args `text` for command `write_text`: le texte contient une moitié isolée de paire de substitution UTF-16 (\\ud800), qui n'est pas un caractère",
         "L'opération «  » n'est pas autorisée pour la fenêtre « main ».",
         "invalid args `title` for command `shell:window.set_title`: invalid type: integer `5`, expected a string",
         "invalid args `label` for command `shell:window.title`: invalid type: integer `7`, expected a string",

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "config/app_config.h"
+#include "json/args.h"
+#include "json/lone_surrogates.h"
 
 namespace kelu::shell {
 
@@ -15,8 +17,35 @@ bool within_page_origin(std::string_view uri) {
   return uri.starts_with(page_origin());
 }
 
+namespace {
+
+// A message the parser refused because a string holds a lone UTF-16 surrogate (a JavaScript
+// string can, a document's text included): when it stands in an argument, the refusal takes
+// the dispatcher's form for that key, so the user learns which value cannot be used.
+std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
+  std::optional<json::LoneSurrogates> found = json::find_lone_surrogates(text);
+  if (!found || found->first_keys.size() < 2 || found->first_keys[0] != "args") return std::nullopt;
+  std::optional<json::Json> message = json::parse(found->mended);
+  if (!message || !message->is_object()) return std::nullopt;
+  const auto cmd = message->find("cmd");
+  if (cmd == message->end() || !cmd->is_string()) return std::nullopt;
+  json::Args args(cmd->get<std::string>(), json::Json::object());
+  args.fail(found->first_keys[1],
+            "le texte contient une moitié isolée de paire de substitution UTF-16 (" +
+                found->first_escape + "), qui n'est pas un caractère");
+  return args.error();
+}
+
+}  // namespace
+
 std::optional<BridgeRequest> read_request(std::string_view text, std::string* error) {
   auto message = json::parse(text);
+  if (!message) {
+    if (auto refusal = lone_surrogate_refusal(text)) {
+      *error = std::move(*refusal);
+      return std::nullopt;
+    }
+  }
   if (!message || !message->is_object()) {
     *error = "message du pont illisible : un objet JSON est attendu";
     return std::nullopt;
@@ -26,14 +55,24 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     *error = "message du pont illisible : le nom de la commande manque";
     return std::nullopt;
   }
-  BridgeRequest request{cmd->get<std::string>(), json::Json::object()};
-  if (const auto args = message->find("args"); args != message->end()) {
-    if (!args->is_object()) {
-      *error = "message du pont illisible : les arguments de « " + request.command +
-               " » doivent former un objet";
+  BridgeRequest request{cmd->get<std::string>(), json::Json::object(), {}};
+  // Arguments that are not an object carry no key: the command then answers as for any
+  // missing key, naming it, or normally when it needs none.
+  if (const auto args = message->find("args"); args != message->end() && args->is_object())
+    request.args = std::move(*args);
+  if (const auto bulk = message->find("bulk"); bulk != message->end()) {
+    const auto bad_bulk = [&] {
+      *error = "message du pont illisible : les textes de « " + request.command +
+               " » envoyés à part sont mal désignés";
       return std::nullopt;
+    };
+    if (!bulk->is_object()) return bad_bulk();
+    for (const auto& [key, upload] : bulk->items()) {
+      const auto held = request.args.find(key);
+      if (!upload.is_number_unsigned() || (held != request.args.end() && !held->is_null()))
+        return bad_bulk();
+      request.bulk.push_back({key, upload.get<std::uint64_t>()});
     }
-    request.args = *args;
   }
   return request;
 }
@@ -46,6 +85,12 @@ std::optional<std::string_view> shell_operation(std::string_view command) {
 
 std::string page_text(const json::Json& value) {
   return value.dump(-1, ' ', /*ensure_ascii=*/false, json::Json::error_handler_t::replace);
+}
+
+std::string joined_json(TextAnswer answer) {
+  json::Json value = json::parse(answer.json).value_or(json::Json::object());
+  value[answer.key] = std::move(answer.text);
+  return page_text(value);
 }
 
 std::string refused_operation(std::string_view operation, std::string_view window) {
