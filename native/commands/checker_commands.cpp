@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "commands/checker_json.h"
 #include "kelucorrect/app_launch.h"
 #include "kelucorrect/check.h"
-#include "kelucorrect/records.h"
 #include "kelucorrect/status.h"
 
 namespace kelu::commands {
@@ -12,13 +12,13 @@ namespace kelu::commands {
 Reply kelucorrect_status() {
   kelucorrect::CheckerStatus status =
       kelucorrect::read_checker_status(kelucorrect::checker_config_path());
-  return {true, kelucorrect::write_checker_status(status), {}};
+  return {true, write_checker_status(status), {}};
 }
 
 Reply kelucorrect_check(const std::string& text, bool international) {
   kelucorrect::CheckerRun run = kelucorrect::check_text(text, international);
   if (run.failure) return rejection(std::move(*run.failure));
-  return {true, kelucorrect::write_checker_remarks(run.remarks), {}};
+  return {true, write_checker_remarks(run.remarks), {}};
 }
 
 Reply kelucorrect_open() {

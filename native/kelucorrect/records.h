@@ -30,16 +30,4 @@ struct CheckerRemark {
   std::string rule;
 };
 
-// {"installed":…,"enabled":…,"version":…,"hasApp":…}, version null when absent.
-std::string write_checker_status(const CheckerStatus& status);
-
-// Appends the remark's object, members from, to, category, severity, message, suggestions, rule.
-void write_checker_remark(const CheckerRemark& remark, std::string& out);
-
-// Appends the member ,"suggestions":[…] of the remark object being written.
-void write_remark_suggestions(const std::vector<std::string>& suggestions, std::string& out);
-
-// The JSON array of the remarks in list order; "[]" for none.
-std::string write_checker_remarks(const std::vector<CheckerRemark>& remarks);
-
 }  // namespace kelu::kelucorrect

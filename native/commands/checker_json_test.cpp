@@ -1,9 +1,12 @@
-#include "kelucorrect/records.h"
+#include "commands/checker_json.h"
 
 #include <gtest/gtest.h>
 
-namespace kelu::kelucorrect {
+namespace kelu::commands {
 namespace {
+
+using kelucorrect::CheckerRemark;
+using kelucorrect::CheckerStatus;
 
 TEST(CheckerStatusJson, WritesTheFourMembersInOrderAndNeverThePaths) {
   struct Case {
@@ -47,4 +50,4 @@ TEST(CheckerRemarkJson, WritesEveryMemberInOrderWithTheTextRules) {
 }
 
 }  // namespace
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::commands

@@ -1,11 +1,14 @@
-#include "kelucorrect/records.h"
+#include "commands/checker_json.h"
 
 #include <string_view>
 
 #include "json/json.h"
 
-namespace kelu::kelucorrect {
+namespace kelu::commands {
 namespace {
+
+using kelucorrect::CheckerRemark;
+using kelucorrect::CheckerStatus;
 
 // Each value goes straight into the answer's buffer; no document of the whole answer is built.
 void append_string(std::string_view text, std::string& out) {
@@ -83,4 +86,4 @@ std::string write_checker_remarks(const std::vector<CheckerRemark>& remarks) {
   return out;
 }
 
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::commands
