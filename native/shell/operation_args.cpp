@@ -69,34 +69,33 @@ void OperationArgs::fail(std::string error) {
   if (!failed()) error_ = std::move(error);
 }
 
-std::optional<std::string> OperationArgs::text(std::string_view key) {
+template <class T, class Accepts, class Read>
+std::optional<T> OperationArgs::one(std::string_view key, std::string_view wanted, Accepts accepts,
+                                    Read read) {
   const Json* value = present(key);
   if (!value) return std::nullopt;
-  if (!value->is_string()) {
-    wrong_type(key, "un texte", describe(*value));
+  if (!accepts(*value)) {
+    wrong_type(key, wanted, describe(*value));
     return std::nullopt;
   }
-  return value->get<std::string>();
+  return read(*value);
+}
+
+std::optional<std::string> OperationArgs::text(std::string_view key) {
+  return one<std::string>(
+      key, "un texte", [](const Json& v) { return v.is_string(); },
+      [](const Json& v) { return v.get<std::string>(); });
 }
 
 std::optional<bool> OperationArgs::flag(std::string_view key) {
-  const Json* value = present(key);
-  if (!value) return std::nullopt;
-  if (!value->is_boolean()) {
-    wrong_type(key, "un booléen", describe(*value));
-    return std::nullopt;
-  }
-  return value->get<bool>();
+  return one<bool>(
+      key, "un booléen", [](const Json& v) { return v.is_boolean(); },
+      [](const Json& v) { return v.get<bool>(); });
 }
 
 std::optional<std::int64_t> OperationArgs::integer(std::string_view key) {
-  const Json* value = present(key);
-  if (!value) return std::nullopt;
-  if (!value->is_number_integer()) {
-    wrong_type(key, "un entier", describe(*value));
-    return std::nullopt;
-  }
-  return integer_of(*value);
+  return one<std::int64_t>(
+      key, "un entier", [](const Json& v) { return v.is_number_integer(); }, integer_of);
 }
 
 template <class T, class Accepts, class Read>

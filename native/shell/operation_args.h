@@ -46,6 +46,8 @@ class OperationArgs {
   const json::Json* required(std::string_view key);
   void wrong_type(std::string_view key, std::string_view wanted, std::string_view found);
   template <class T, class Accepts, class Read>
+  std::optional<T> one(std::string_view key, std::string_view wanted, Accepts accepts, Read read);
+  template <class T, class Accepts, class Read>
   std::optional<std::vector<T>> list(std::string_view key, std::string_view wanted, Accepts accepts,
                                      Read read);
 

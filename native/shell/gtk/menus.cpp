@@ -133,6 +133,19 @@ std::vector<GtkWidget*> children_of(GtkMenuShell* shell) {
   return items;
 }
 
+bool holds_items(GtkWidget* widget) {
+  return shell_of(widget) != nullptr;
+}
+bool has_text(GtkWidget* widget) {
+  return GTK_IS_MENU_ITEM(widget);
+}
+bool has_mark(GtkWidget* widget) {
+  return GTK_IS_CHECK_MENU_ITEM(widget);
+}
+bool is_bar(GtkWidget* widget) {
+  return GTK_IS_MENU_BAR(widget);
+}
+
 }  // namespace
 
 MenuRegistry::MenuRegistry(PageWindow& window)
@@ -153,19 +166,21 @@ int MenuRegistry::add(GtkWidget* widget) {
   return rid;
 }
 
-GtkWidget* MenuRegistry::find(OperationCall& call, std::int64_t rid) {
-  const auto it = rid >= std::numeric_limits<int>::min() && rid <= std::numeric_limits<int>::max()
-                      ? entries_.find(static_cast<int>(rid))
+GtkWidget* MenuRegistry::found(OperationCall& call, std::optional<std::int64_t> rid,
+                               bool (*fits)(GtkWidget*), const char* misfit) {
+  if (call.refused()) return nullptr;
+  const auto it = *rid >= std::numeric_limits<int>::min() && *rid <= std::numeric_limits<int>::max()
+                      ? entries_.find(static_cast<int>(*rid))
                       : entries_.end();
-  if (it != entries_.end()) return it->second;
-  call.responder.reject(Json(no_such_object(rid)));
-  return nullptr;
-}
-
-GtkMenuShell* MenuRegistry::holder(OperationCall& call, GtkWidget* menu) {
-  GtkMenuShell* shell = shell_of(menu);
-  if (!shell) call.responder.reject(Json(kNoItems));
-  return shell;
+  if (it == entries_.end()) {
+    call.responder.reject(Json(no_such_object(*rid)));
+    return nullptr;
+  }
+  if (fits && !fits(it->second)) {
+    call.responder.reject(Json(misfit));
+    return nullptr;
+  }
+  return it->second;
 }
 
 bool MenuRegistry::attach(GtkWidget* menu, const std::vector<std::int64_t>& items, int position,
@@ -228,66 +243,51 @@ void MenuRegistry::create(OperationCall& call) {
 }
 
 void MenuRegistry::release(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  if (GtkWidget* widget = find(call, *rid)) {
+  if (GtkWidget* widget = found(call, call.args.required_integer("rid"))) {
     entries_.erase(rid_of(widget));
     g_object_unref(widget);
     call.responder.resolve(nullptr);
   }
 }
 
-void MenuRegistry::attach_at(OperationCall& call, std::int64_t rid,
-                             const std::vector<std::int64_t>& items, int position) {
-  GtkWidget* menu = find(call, rid);
+void MenuRegistry::attach_at(OperationCall& call, std::int64_t position) {
+  const auto rid = call.args.required_integer("rid");
+  const auto items = call.args.integers("items");
+  GtkWidget* menu = found(call, rid);
   if (!menu) return;
   std::string error;
-  if (!attach(menu, items, position, &error)) return call.responder.reject(Json(error));
+  if (!attach(menu, items.value_or(std::vector<std::int64_t>{}), position_of(position), &error))
+    return call.responder.reject(Json(error));
   call.responder.resolve(nullptr);
 }
 
 void MenuRegistry::append(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  const auto items = call.args.integers("items");
-  if (call.refused()) return;
-  attach_at(call, *rid, items.value_or(std::vector<std::int64_t>{}), -1);
+  attach_at(call, -1);
 }
 
 void MenuRegistry::prepend(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  const auto items = call.args.integers("items");
-  if (call.refused()) return;
-  attach_at(call, *rid, items.value_or(std::vector<std::int64_t>{}), 0);
+  attach_at(call, 0);
 }
 
 void MenuRegistry::insert(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  const auto items = call.args.integers("items");
-  const auto position = call.args.integer("position");
-  if (call.refused()) return;
-  attach_at(call, *rid, items.value_or(std::vector<std::int64_t>{}),
-            position_of(position.value_or(0)));
+  attach_at(call, call.args.integer("position").value_or(0));
 }
 
 void MenuRegistry::items(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  GtkWidget* menu = find(call, *rid);
-  GtkMenuShell* shell = menu ? holder(call, menu) : nullptr;
-  if (!shell) return;
+  GtkWidget* menu = found(call, call.args.required_integer("rid"), holds_items, kNoItems);
+  if (!menu) return;
   Json rids = Json::array();
-  for (GtkWidget* item : children_of(shell)) rids.push_back(rid_of(item));
+  for (GtkWidget* item : children_of(shell_of(menu))) rids.push_back(rid_of(item));
   call.responder.resolve(std::move(rids));
 }
 
 void MenuRegistry::remove(OperationCall& call) {
   const auto rid = call.args.required_integer("rid");
   const auto item = call.args.required_integer("item");
-  if (call.refused()) return;
-  GtkWidget* menu = find(call, *rid);
-  GtkMenuShell* shell = menu ? holder(call, menu) : nullptr;
-  GtkWidget* target = shell ? find(call, *item) : nullptr;
+  GtkWidget* menu = found(call, rid, holds_items, kNoItems);
+  GtkWidget* target = menu ? found(call, item) : nullptr;
   if (!target) return;
+  GtkMenuShell* shell = shell_of(menu);
   if (gtk_widget_get_parent(target) == GTK_WIDGET(shell))
     gtk_container_remove(GTK_CONTAINER(shell), target);
   call.responder.resolve(nullptr);
@@ -295,92 +295,70 @@ void MenuRegistry::remove(OperationCall& call) {
 
 void MenuRegistry::remove_at(OperationCall& call) {
   const auto rid = call.args.required_integer("rid");
-  const auto position = call.args.integer("position");
-  if (call.refused()) return;
-  GtkWidget* menu = find(call, *rid);
-  GtkMenuShell* shell = menu ? holder(call, menu) : nullptr;
-  if (!shell) return;
+  const std::int64_t at = call.args.integer("position").value_or(-1);
+  GtkWidget* menu = found(call, rid, holds_items, kNoItems);
+  if (!menu) return;
+  GtkMenuShell* shell = shell_of(menu);
   const std::vector<GtkWidget*> items = children_of(shell);
   // A position outside the menu removes nothing.
-  const std::int64_t at = position.value_or(-1);
   if (at >= 0 && static_cast<std::uint64_t>(at) < items.size())
     gtk_container_remove(GTK_CONTAINER(shell), items[static_cast<std::size_t>(at)]);
   call.responder.resolve(nullptr);
 }
 
 void MenuRegistry::text(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  GtkWidget* widget = find(call, *rid);
-  if (!widget) return;
-  if (!GTK_IS_MENU_ITEM(widget)) return call.responder.reject(Json(kNoText));
-  call.responder.resolve(gtk_menu_item_get_label(GTK_MENU_ITEM(widget)));
+  if (GtkWidget* item = found(call, call.args.required_integer("rid"), has_text, kNoText))
+    call.responder.resolve(gtk_menu_item_get_label(GTK_MENU_ITEM(item)));
 }
 
 void MenuRegistry::set_text(OperationCall& call) {
   const auto rid = call.args.required_integer("rid");
   const std::string text = gtk_mnemonic(call.args.text("text").value_or(""));
-  if (call.refused()) return;
-  GtkWidget* widget = find(call, *rid);
-  if (!widget) return;
-  if (!GTK_IS_MENU_ITEM(widget)) return call.responder.reject(Json(kNoText));
-  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), text.c_str());
-  call.responder.resolve(nullptr);
+  if (GtkWidget* item = found(call, rid, has_text, kNoText)) {
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), text.c_str());
+    call.responder.resolve(nullptr);
+  }
 }
 
 void MenuRegistry::is_enabled(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  if (GtkWidget* widget = find(call, *rid))
+  if (GtkWidget* widget = found(call, call.args.required_integer("rid")))
     call.responder.resolve(gtk_widget_get_sensitive(widget) != 0);
 }
 
 void MenuRegistry::set_enabled(OperationCall& call) {
   const auto rid = call.args.required_integer("rid");
   const bool enabled = call.args.flag("enabled").value_or(true);
-  if (call.refused()) return;
-  if (GtkWidget* widget = find(call, *rid)) {
+  if (GtkWidget* widget = found(call, rid)) {
     gtk_widget_set_sensitive(widget, enabled);
     call.responder.resolve(nullptr);
   }
 }
 
 void MenuRegistry::is_checked(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  GtkWidget* widget = find(call, *rid);
-  if (!widget) return;
-  if (!GTK_IS_CHECK_MENU_ITEM(widget)) return call.responder.reject(Json(kNoMark));
-  call.responder.resolve(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)) != 0);
+  if (GtkWidget* item = found(call, call.args.required_integer("rid"), has_mark, kNoMark))
+    call.responder.resolve(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)) != 0);
 }
 
 void MenuRegistry::set_checked(OperationCall& call) {
   const auto rid = call.args.required_integer("rid");
   const bool checked = call.args.flag("checked").value_or(false);
-  if (call.refused()) return;
-  GtkWidget* widget = find(call, *rid);
-  if (!widget) return;
-  if (!GTK_IS_CHECK_MENU_ITEM(widget)) return call.responder.reject(Json(kNoMark));
+  GtkWidget* item = found(call, rid, has_mark, kNoMark);
+  if (!item) return;
   // Setting the mark is not a choice of the user: the page is not told.
-  g_signal_handlers_block_matched(widget, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+  g_signal_handlers_block_matched(item, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                   reinterpret_cast<gpointer>(on_activate), nullptr);
-  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), checked);
-  g_signal_handlers_unblock_matched(widget, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), checked);
+  g_signal_handlers_unblock_matched(item, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                     reinterpret_cast<gpointer>(on_activate), nullptr);
   call.responder.resolve(nullptr);
 }
 
 void MenuRegistry::set_as_window_menu(OperationCall& call) {
-  const auto rid = call.args.required_integer("rid");
-  if (call.refused()) return;
-  GtkWidget* bar = find(call, *rid);
-  if (!bar) return;
-  if (!GTK_IS_MENU_BAR(bar)) {
-    return call.responder.reject(
-        Json("Seule une barre de menus peut devenir le menu de la fenêtre."));
+  if (GtkWidget* bar = found(call, call.args.required_integer("rid"), is_bar,
+                             "Seule une barre de menus peut devenir le menu de la fenêtre.")) {
+    window_.set_menu_bar(bar);
+    call.responder.resolve(nullptr);
   }
-  window_.set_menu_bar(bar);
-  call.responder.resolve(nullptr);
 }
 
 }  // namespace kelu::shell::gtk

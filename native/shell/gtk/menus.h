@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,20 @@ class MenuRegistry {
   void set_as_window_menu(OperationCall& call);
 
  private:
-  // The object with that id; nothing, and the call rejected, when there is none.
-  GtkWidget* find(OperationCall& call, std::int64_t rid);
-  // The items of a menu object that holds items; nothing, and the call rejected, otherwise.
-  GtkMenuShell* holder(OperationCall& call, GtkWidget* menu);
+  // The object the call names, once it has read its arguments: nothing, and the call answered,
+  // when an argument was refused, no object has that id, or the object does not fit the
+  // operation (rejected with `misfit`).
+  GtkWidget* found(OperationCall& call, std::optional<std::int64_t> rid,
+                   bool (*fits)(GtkWidget*) = nullptr, const char* misfit = nullptr);
   int add(GtkWidget* widget);
   GtkWidget* build(const std::string& kind, OperationArgs& args, std::string* error);
   // Puts the items into the menu at position (at the end when negative); false, with the
   // refusal in *error, when one of them is not an item of this window.
   bool attach(GtkWidget* menu, const std::vector<std::int64_t>& items, int position,
               std::string* error);
-  // append, prepend and insert: the items of the call at position.
-  void attach_at(OperationCall& call, std::int64_t rid, const std::vector<std::int64_t>& items,
-                 int position);
+  // append, prepend and insert: the items of the call put into its menu at position (at the
+  // end when negative).
+  void attach_at(OperationCall& call, std::int64_t position);
 
   PageWindow& window_;
   GtkAccelGroup* accelerators_;

@@ -83,7 +83,7 @@ void set_theme(OperationCall& call) {
 }
 
 // Runs after the answer has reached the page, so the reply never waits on a closing window.
-void later(PageWindow& window, void (*action)(GtkWidget*)) {
+void after_the_answer(PageWindow& window, void (*action)(GtkWidget*)) {
   struct Pending {
     GtkWidget* widget;
     void (*action)(GtkWidget*);
@@ -121,12 +121,12 @@ void is_focused(OperationCall& call, PageWindow& window) {
 
 void close(OperationCall& call, PageWindow& window) {
   call.responder.resolve(nullptr);
-  later(window, [](GtkWidget* widget) { gtk_window_close(GTK_WINDOW(widget)); });
+  after_the_answer(window, [](GtkWidget* widget) { gtk_window_close(GTK_WINDOW(widget)); });
 }
 
 void destroy(OperationCall& call, PageWindow& window) {
   call.responder.resolve(nullptr);
-  later(window, gtk_widget_destroy);
+  after_the_answer(window, gtk_widget_destroy);
 }
 
 void toggle_maximize(OperationCall& call, PageWindow& window) {
