@@ -16,8 +16,9 @@ std::string window_label(std::uint32_t number);
 // Whether "preferences.json" of the data folder is an object whose "theme" is exactly "dark".
 bool prefers_dark(const std::filesystem::path& data_dir);
 
-// Opens a window of the page with files queued for it under its new label. Callable from any
-// thread; the shell builds the window on the main thread and this waits for the outcome.
+// The window opener, through which every window of the program is opened, the first one
+// included: a window of the page with files queued for it under its new label. Callable from
+// any thread; the shell builds the window on the main thread and this waits for the outcome.
 shell::Result open_main_window(shell::Shell& shell, AppState& state,
                                std::vector<std::string> files);
 
