@@ -47,6 +47,7 @@ struct Command {
   std::variant<InlineRun, Task> run;
 };
 
+// The task commands other than the file commands reject with the runtime's text as it is.
 Reply plain_job_failed(std::string description) {
   return rejection(std::move(description));
 }
