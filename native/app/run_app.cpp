@@ -1,3 +1,5 @@
+#include "app/run_app.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -13,7 +15,6 @@
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
-#include "app/run_app.h"
 #include "app/running_application.h"
 #include "app/setup.h"
 #include "app/state.h"
