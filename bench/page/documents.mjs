@@ -7,10 +7,10 @@
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
 //     and with 50 blank documents vs the window with its one document.
 //
-//   node bench/page/documents.mjs     (needs scripts/build release)
+//   node bench/page/documents.mjs [opening|typing|switching|memory]     (needs scripts/build release)
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { basename, join } from "node:path";
+import { join } from "node:path";
 import { sleep, startDisplay } from "../../e2e/harness.mjs";
 import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
 import {
@@ -36,14 +36,15 @@ const BLOCKS = 4;
 const SWITCHES = 100;
 const MANY = 50;
 
-// Time from the drop to the end of the first frame that shows the file's first line in the tab
-// of that name.
+// Time from the drop to the end of the first frame in which a new editor, the only one shown,
+// shows the file's first line.
 function timeOpening(browser, path, firstLine) {
   return browser.executeAsync(
-    function (path, name, firstLine, done) {
+    function (path, firstLine, done) {
+      const hosts = new Set(document.querySelectorAll(".editor-host"));
       const shown = () => {
-        const line = document.querySelector(".editor-host:not([hidden]) .cm-line");
-        return document.querySelector(".tab.active .name")?.textContent === name && line?.textContent === firstLine;
+        const host = document.querySelector(".editor-host:not([hidden])");
+        return host && !hosts.has(host) && host.querySelector(".cm-line")?.textContent === firstLine;
       };
       const start = performance.now();
       window.__keluEvents.dispatchEvent(new CustomEvent("kelu:drop", { detail: { paths: [path] } }));
@@ -57,7 +58,6 @@ function timeOpening(browser, path, firstLine) {
       frame();
     },
     path,
-    basename(path),
     firstLine,
   );
 }
@@ -166,13 +166,13 @@ async function memory(display, folder) {
   }
 }
 
+const only = process.argv[2];
 const folder = mkdtempSync(join(tmpdir(), "kelutext-bench-"));
 const { display, stop } = await startDisplay();
 try {
-  await opening(display, folder);
-  await typing(display, folder);
-  await switching(display, folder);
-  await memory(display, folder);
+  for (const [name, part] of Object.entries({ opening, typing, switching, memory })) {
+    if (!only || only === name) await part(display, folder);
+  }
 } finally {
   stop();
   rmSync(folder, { recursive: true, force: true });
