@@ -206,3 +206,22 @@ export async function showTab(browser, name) {
   }, name);
   if (!clicked) throw new Error(`no tab ${name}`);
 }
+
+/** Runs xdotool on the test's display. */
+export function xdotool(context, ...args) {
+  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
+}
+
+/** Gives the program's window the keyboard, as a click into it would. */
+export async function focusWindow(context) {
+  const program = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/)[0];
+  const window = await waitFor(() => {
+    try {
+      return xdotool(context, "search", "--onlyvisible", "--pid", program).split("\n").pop();
+    } catch {
+      return null;
+    }
+  }, "the program's window");
+  xdotool(context, "windowfocus", "--sync", window);
+  return window;
+}

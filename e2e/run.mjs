@@ -3,11 +3,13 @@ import { closeContext, openContext, startDisplay } from "./harness.mjs";
 import checkerTests from "./checker.test.mjs";
 import commandTests from "./commands.test.mjs";
 import documentTests from "./documents.test.mjs";
+import lookTests from "./look.test.mjs";
+import menuTests from "./menu.test.mjs";
 import pageTests from "./page.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests, ...commandTests, ...checkerTests, ...pageTests, ...documentTests];
+const tests = [...startupTests, ...shellTests, ...commandTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests, ...lookTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;

@@ -1,11 +1,9 @@
 #include "lib/dispatcher.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -267,10 +265,13 @@ void invoke_handler(Services& services, shell::Shell& shell, shell::CommandReque
 }
 
 CommandHandler command_handler(AppState& state, shell::Shell& shell) {
-  // Kept by the handler, which the shell keeps until the process ends.
+  // Kept by the handler, which the shell keeps until the process ends. Tasks may block for
+  // long (a checker up to its time limit, a slow network file): the pool grows for them, so a
+  // save never waits for a free thread behind them.
+  constexpr std::size_t task_threads = 64;
   struct Owned {
     Owned(AppState& state, shell::Shell& shell)
-        : runtime(std::clamp(std::thread::hardware_concurrency(), 2u, 8u),
+        : runtime(task_threads,
                   [&shell](std::function<void()> task) { shell.post(std::move(task)); }),
           services{state, runtime} {}
     runtime::Runtime runtime;

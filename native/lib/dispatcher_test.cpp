@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "lib/test/fake_shell.h"
 #include "lib/test/temp_folder.h"
@@ -122,6 +126,30 @@ class Dispatcher : public ::testing::Test {
       return {};
     }
     return outcome.get();
+  }
+
+  // Sends the request and answers at once; `done` gets the outcome when it comes.
+  void start(const std::string& command, Json args, std::function<void(Outcome)> done) {
+    handler_(shell_, {"main", command, std::move(args)},
+             shell::Responder([done = std::move(done)](bool accepted, std::string text) {
+               done({accepted, *json::parse(text)});
+             }));
+  }
+
+  // A checker enabled for the editor whose command-line tool runs `script` (sh), and a
+  // desktop application that does nothing.
+  void install_checker(const std::string& script) {
+    fs::path tools = folder_.path() / "tools";
+    fs::create_directories(tools);
+    std::ofstream(tools / "cli") << "#!/bin/sh\n" << script;
+    std::ofstream(tools / "app") << "#!/bin/sh\n";
+    for (const char* name : {"cli", "app"}) fs::permissions(tools / name, fs::perms::owner_all);
+    Json config = {{"kelucorrect_version", "3.1"},
+                   {"cli", (tools / "cli").string()},
+                   {"app", (tools / "app").string()},
+                   {"products", {{"kelutext", {{"enabled", true}}}}}};
+    fs::create_directories(folder_.path() / "Tarvine");
+    std::ofstream(folder_.path() / "Tarvine" / "kelucorrect.json") << json::dump_compact(config);
   }
 
   // What the shell was asked to do so far: nothing of a rejected request may show here.
@@ -310,18 +338,7 @@ TEST_F(Dispatcher, WindowsOpenAndPrintThroughTheShell) {
 }
 
 TEST_F(Dispatcher, CheckerCommandsFollowTheCheckerConfiguration) {
-  fs::path tools = folder_.path() / "tools";
-  fs::create_directories(tools);
-  std::ofstream(tools / "cli") << "#!/bin/sh\ncat >/dev/null\nprintf '[]'\n";
-  std::ofstream(tools / "app") << "#!/bin/sh\n";
-  for (const char* name : {"cli", "app"}) fs::permissions(tools / name, fs::perms::owner_all);
-  Json config = {{"kelucorrect_version", "3.1"},
-                 {"cli", (tools / "cli").string()},
-                 {"app", (tools / "app").string()},
-                 {"products", {{"kelutext", {{"enabled", true}}}}}};
-  fs::create_directories(folder_.path() / "Tarvine");
-  std::ofstream(folder_.path() / "Tarvine" / "kelucorrect.json") << json::dump_compact(config);
-
+  install_checker("cat >/dev/null\nprintf '[]'\n");
   EXPECT_EQ(json::dump_compact(call("kelucorrect_status", Json::object()).value),
             R"({"installed":true,"enabled":true,"version":"3.1","hasApp":true})");
   Outcome checked = call("kelucorrect_check", *json::parse(R"({"text":"Bonjour",
@@ -331,6 +348,48 @@ TEST_F(Dispatcher, CheckerCommandsFollowTheCheckerConfiguration) {
   Outcome opened = call("kelucorrect_open", Json::object());
   EXPECT_TRUE(opened.accepted);
   EXPECT_EQ(opened.value, nullptr);
+}
+
+TEST_F(Dispatcher, ASaveIsAnsweredWhileSixteenSlowChecksHoldTheirThreads) {
+  const fs::path started = folder_.path() / "started";
+  const fs::path release = folder_.path() / "release";
+  fs::create_directory(started);
+  install_checker("touch '" + started.string() + "'/$$\ncat >/dev/null\nwhile [ ! -e '" +
+                  release.string() + "' ]; do sleep 0.05; done\nprintf '[]'\n");
+  std::mutex lock;
+  std::condition_variable answered;
+  std::vector<std::string> order;  // the commands, in the order their answers came
+  auto record = [&](std::string name) {
+    return [&, name](Outcome outcome) {
+      EXPECT_TRUE(outcome.accepted) << name << ": " << json::dump_compact(outcome.value);
+      std::lock_guard held(lock);
+      order.push_back(name);
+      answered.notify_all();
+    };
+  };
+  auto wait_for_answers = [&](std::size_t count) {
+    std::unique_lock held(lock);
+    return answered.wait_for(held, std::chrono::seconds(30), [&] { return order.size() >= count; });
+  };
+  for (int i = 0; i < 16; ++i)
+    start("kelucorrect_check", Json{{"text", "Bonjour"}, {"international", false}},
+          record("kelucorrect_check"));
+  // All sixteen checkers run, each waiting for the release.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::distance(fs::directory_iterator(started), {}) < 16 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(std::distance(fs::directory_iterator(started), {}), 16);
+
+  start("write_text",
+        args_from(R"({"path":"DIR/saved.txt","text":"a","encoding":"UTF-8","bom":false,
+                      "eol":"lf"})"),
+        record("write_text"));
+  EXPECT_TRUE(wait_for_answers(1));  // the save's answer comes before any check's...
+  std::ofstream(release) << "";      // ...which end only now
+  ASSERT_TRUE(wait_for_answers(17));
+  EXPECT_EQ(order.front(), "write_text");
+  EXPECT_EQ(std::count(order.begin(), order.end(), "kelucorrect_check"), 16);
 }
 
 // A desktop that tells its colour scheme.

@@ -10,8 +10,9 @@ namespace kelu::app {
 
 // Writes one of the data folder's documents: the value in its pretty form (json::dump_pretty),
 // its folder created first (private, as the data folder is), the file replaced atomically so a
-// reader never sees half of it. Nothing on success; otherwise the system's text alone when the
-// folder cannot be made, or "PATH : TEXT" when the file cannot be replaced.
+// reader never sees half of it. A document larger than what read_whole_file takes back is not
+// written. Nothing on success; otherwise the system's text alone when the folder cannot be made,
+// or "PATH : TEXT" when the file cannot be (or is not) replaced.
 std::optional<std::string> write_json_file(const std::filesystem::path& path,
                                            const json::Json& value);
 

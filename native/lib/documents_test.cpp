@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "lib/test/temp_folder.h"
+#include "testing/special_files.h"
 
 namespace kelu::app {
 namespace {
@@ -48,6 +49,21 @@ TEST(WriteJsonFile, TellsTheTwoFailures) {
   fs::create_directory(folder_in_the_way);
   EXPECT_EQ(write_json_file(folder_in_the_way, json::Json::array()),
             folder_in_the_way.string() + " : c'est un dossier");
+}
+
+TEST(WriteJsonFile, ADocumentThatLinksToADeviceFifoOrSocketIsRefused) {
+  test_support::TempDir folder;
+  kelu::test_support::SpecialFiles special(folder);
+  for (const std::string& target : special.paths()) {
+    fs::path link = folder.path() / "preferences.json";
+    fs::remove(link);
+    fs::create_symlink(target, link);
+    const mode_t kind = kelu::test_support::kind_at(target);
+    EXPECT_EQ(write_json_file(link, json::Json::object()),
+              link.string() + " : ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(kelu::test_support::kind_at(target), kind) << target;
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
 }
 
 }  // namespace

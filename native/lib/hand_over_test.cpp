@@ -129,7 +129,7 @@ TEST_F(HandOver, ReachesARealListener) {
   ASSERT_TRUE(shell.build_window(main).ok());
   state.set_last_focused("main");
   write_endpoint(port_);
-  std::thread server([&] { serve_next_launch(listener_, token_, shell, state); });
+  std::thread server([&] { serve_connection(accept_connection(listener_), token_, shell, state); });
   EXPECT_TRUE(hand_over(folder_.path(), {{"/x"}, false}));
   server.join();
   EXPECT_EQ(state.take_launches("main"), std::vector<std::string>{"/x"});

@@ -1,14 +1,10 @@
 #include "lib/instance_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "json/json.h"
 #include "lib/file_read.h"
+#include "textio/atomic.h"
 
 namespace kelu::app {
 namespace {
@@ -25,10 +21,6 @@ std::optional<std::uint16_t> read_port(const Json& value) {
   auto port = value.get<std::int64_t>();
   if (port >= 0 && port <= 65535) return static_cast<std::uint16_t>(port);
   return std::nullopt;
-}
-
-std::string system_text(int error_number) {
-  return std::system_category().message(error_number);
 }
 
 }  // namespace
@@ -75,34 +67,11 @@ std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir
 std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
                                                const Endpoint& endpoint) {
   std::filesystem::path path = instance_file_path(data_dir);
-  auto failure = [&](int error_number) {
-    std::error_code ignored;
-    std::filesystem::path shown = std::filesystem::absolute(path, ignored);
-    if (shown.empty()) shown = path;
-    return shown.string() + " : " + system_text(error_number);
-  };
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return failure(errno);
-  // A file left by an older run may be readable by others: the token must not be.
-  if (::fchmod(fd, 0600) != 0) {
-    int error_number = errno;
-    ::close(fd);
-    return failure(error_number);
-  }
-  std::string text = endpoint_text(endpoint);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t done = ::write(fd, text.data() + written, text.size() - written);
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) {
-      int error_number = errno;
-      ::close(fd);
-      return failure(error_number);
-    }
-    written += static_cast<std::size_t>(done);
-  }
-  if (::close(fd) != 0) return failure(errno);
-  return std::nullopt;
+  auto failed = textio::replace_private_file(path.native(), endpoint_text(endpoint));
+  if (!failed) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::path shown = std::filesystem::absolute(path, ignored);
+  return (shown.empty() ? path : shown).string() + " : " + failed->text;
 }
 
 }  // namespace kelu::app

@@ -29,8 +29,10 @@ std::optional<Endpoint> read_endpoint(std::string_view text);
 // unreadable or not such a record.
 std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir);
 
-// Creates or truncates "instance.json" readable by its owner only (it holds the token) and
-// writes the endpoint. On failure answers "<full path> : <system's text>".
+// Writes the endpoint as a new "instance.json" readable by its owner only (it holds the token),
+// renamed over the path: a reader never sees half a record, and whatever link stands there is
+// replaced, not followed. A folder, device, FIFO or socket there is refused. On failure answers
+// "<full path> : <reason>".
 std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
                                                const Endpoint& endpoint);
 

@@ -93,5 +93,19 @@ TEST_F(Prefs, FailedSaveKeepsTheFileAndTellsNoOne) {
   EXPECT_EQ(prefs_load(folder_.path()), *json::parse(R"({"theme":"dark"})"));
 }
 
+TEST_F(Prefs, ASaveTooBigToBeReadBackIsRefusedAndTheOldOneStays) {
+  store("{\"theme\":\"dark\"}");
+  // The pretty form of a string is the string in quotes: this one is one byte over the limit.
+  json::Json too_big = std::string(max_document_size - 1, 'a');
+  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), too_big),
+            file().string() + " : document trop volumineux (plus de 16 Mo)");
+  EXPECT_TRUE(shell_.emitted().empty());
+  EXPECT_EQ(prefs_load(folder_.path()), *json::parse(R"({"theme":"dark"})"));
+
+  json::Json at_limit = std::string(max_document_size - 2, 'a');
+  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), at_limit), std::nullopt);
+  EXPECT_EQ(prefs_load(folder_.path()), at_limit);
+}
+
 }  // namespace
 }  // namespace kelu::app

@@ -122,5 +122,14 @@ TEST_F(Recent, FailedWriteStillAnswersAndTells) {
   EXPECT_EQ(recent_files(shell_, folder_.path(), {}), List{});
 }
 
+TEST_F(Recent, AListTooBigToBeReadBackIsNotWrittenAndTheOldOneStays) {
+  const std::string first(10'000'000, 'a');
+  const std::string second(10'000'000, 'b');
+  EXPECT_EQ(recent_files(shell_, folder_.path(), {first, {}, false}), List{first});
+  EXPECT_EQ(recent_files(shell_, folder_.path(), {second, {}, false}), (List{second, first}));
+  EXPECT_EQ(shell_.emitted().size(), 6u);  // both changes are told all the same
+  EXPECT_EQ(recent_files(shell_, folder_.path(), {}), List{first});
+}
+
 }  // namespace
 }  // namespace kelu::app

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "lib/hand_over.h"
 #include "lib/instance_file.h"
 #include "lib/test/fake_shell.h"
+#include "lib/test/raw_client.h"
 #include "lib/test/temp_folder.h"
+#include "testing/special_files.h"
 
 namespace kelu::app {
 namespace {
@@ -53,6 +57,23 @@ TEST(Setup, ListensWritesAPrivateEndpointAndOpensTheFirstWindow) {
   EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
 }
 
+TEST(Setup, SilentClientsNeverMakeALaterLaunchMissItsAnswer) {
+  test_support::TempDir folder;
+  Instance& instance = lasting_instance(folder.path());
+  ASSERT_TRUE(setup_app(instance.shell, instance.state, {}).ok());
+  instance.state.take_launches("main");
+  std::ifstream before_file(instance_file_path(folder.path()));
+  const std::string endpoint(std::istreambuf_iterator<char>(before_file), {});
+  // Two local clients connect and send nothing, holding their connections open.
+  Socket first = test_support::connect_and_send(*instance.state.instance_port(), "");
+  Socket second = test_support::connect_and_send(*instance.state.instance_port(), "");
+
+  EXPECT_TRUE(hand_over(folder.path(), {{"/b"}, false}));  // it would start on its own otherwise
+  EXPECT_EQ(instance.state.take_launches("main"), Labels{"/b"});
+  std::ifstream after_file(instance_file_path(folder.path()));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_file), {}), endpoint);
+}
+
 TEST(Setup, AnOlderEndpointFileBecomesPrivateAndAnExistingFolderKeepsItsMode) {
   test_support::TempDir folder;
   std::filesystem::path data_dir = folder.path() / "data";
@@ -83,18 +104,70 @@ TEST(Setup, WithoutADataFolderTheProgramGoesOnWithoutHandOver) {
   EXPECT_EQ(shell.windows(), Labels{"main"});
 }
 
-TEST(Setup, AnUnwritableEndpointFileIsToldWithItsFullPath) {
+TEST(Setup, TheEndpointReplacesALinkAtItsPathAndNeverWritesThroughIt) {
   test_support::TempDir folder;
-  std::filesystem::create_directory(instance_file_path(folder.path()));
-  AppState state(folder.path());
-  test_support::FakeShell shell;
+  std::filesystem::path data_dir = folder.path() / "data";
+  std::filesystem::create_directory(data_dir);
+  std::filesystem::path elsewhere = folder.path() / "elsewhere.txt";
+  std::ofstream(elsewhere) << "someone's file";
+  ::chmod(elsewhere.c_str(), 0644);
+  std::filesystem::create_symlink(elsewhere, instance_file_path(data_dir));
+  Instance& instance = lasting_instance(data_dir);
+  ASSERT_TRUE(setup_app(instance.shell, instance.state, {}).ok());
+  EXPECT_EQ(read_instance_file(data_dir)->port, instance.state.instance_port());
+  EXPECT_FALSE(std::filesystem::is_symlink(instance_file_path(data_dir)));
+  EXPECT_EQ(permissions(instance_file_path(data_dir)), 0600u);
+  std::ifstream kept(elsewhere);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone's file");
+  EXPECT_EQ(permissions(elsewhere), 0644u);
 
-  ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(setup_app(shell, state, {}).ok());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "KeluText : instance unique indisponible (" +
-                instance_file_path(folder.path()).string() + " : Is a directory)\n");
-  EXPECT_FALSE(state.instance_port().has_value());
+  // A dangling link is replaced as well: its target is not created.
+  std::filesystem::path other_dir = folder.path() / "other";
+  std::filesystem::create_directory(other_dir);
+  std::filesystem::create_symlink(folder.path() / "nowhere", instance_file_path(other_dir));
+  Instance& other = lasting_instance(other_dir);
+  ASSERT_TRUE(setup_app(other.shell, other.state, {}).ok());
+  EXPECT_TRUE(read_instance_file(other_dir).has_value());
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "nowhere"));
+}
+
+TEST(Setup, AnEndpointThatCannotBeWrittenIsToldWithItsFullPath) {
+  test_support::TempDir folder;
+  kelu::test_support::SpecialFiles special(folder);
+  struct Case {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> put;  // makes what stands at the path
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"folder", [](const auto& path) { std::filesystem::create_directory(path); },
+       "c'est un dossier"},
+      // Without a reader, opening a FIFO for writing would wait for one: start-up would hang.
+      {"fifo", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
+       "ce n'est pas un fichier ordinaire"},
+  };
+  for (const std::string& target : special.paths())
+    cases.push_back({"link to " + target,
+                     [target](const auto& path) { std::filesystem::create_symlink(target, path); },
+                     "ce n'est pas un fichier ordinaire"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir data_dir;
+    std::filesystem::path path = instance_file_path(data_dir.path());
+    c.put(path);
+    const mode_t kind = kelu::test_support::kind_at(path);
+    AppState state(data_dir.path());
+    test_support::FakeShell shell;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(setup_app(shell, state, {}).ok());
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "KeluText : instance unique indisponible (" + path.string() + " : " + c.reason + ")\n");
+    EXPECT_FALSE(state.instance_port().has_value());
+    EXPECT_EQ(shell.windows(), Labels{"main"});
+    EXPECT_EQ(kelu::test_support::kind_at(path), kind);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_dir.path()), {}), 1);
+  }
 }
 
 TEST(Setup, FailsWhenTheFirstWindowCannotOpenAndLeavesNoEndpointBehind) {

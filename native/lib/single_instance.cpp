@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <semaphore>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -57,16 +59,10 @@ bool deliver_launch(shell::Shell& shell, AppState& state, Launch launch) {
   return true;
 }
 
-void serve_next_launch(const Socket& listener, const std::string& token, shell::Shell& shell,
-                       AppState& state) {
-  Socket connection = accept_connection(listener);
-  if (!connection.valid()) {
-    // Pause so a lasting failure (no descriptors left) does not spin the thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return;
-  }
+void serve_connection(Socket connection, const std::string& token, shell::Shell& shell,
+                      AppState& state) {
   // One deadline for both lines: a client that trickles bytes is dropped as surely as a silent
-  // one, and the next launch waits at most this long.
+  // one.
   auto deadline = LineReader::Clock::now() + connection_time_limit;
   LineReader reader(connection.fd(), line_limit);
   std::optional<std::string> presented = reader.read_line(deadline);
@@ -79,7 +75,28 @@ void serve_next_launch(const Socket& listener, const std::string& token, shell::
 }
 
 void instance_listener(Socket listener, std::string token, shell::Shell& shell, AppState& state) {
-  for (;;) serve_next_launch(listener, token, shell, state);
+  // Lives as long as this function, which never returns: the connection threads may use it.
+  std::counting_semaphore<concurrent_connections> free_slots(concurrent_connections);
+  for (;;) {
+    free_slots.acquire();
+    auto connection = std::make_shared<Socket>(accept_connection(listener));
+    if (!connection->valid()) {
+      free_slots.release();
+      // Pause so a lasting failure (no descriptors left) does not spin the thread.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    try {
+      std::thread([connection, &token, &shell, &state, &free_slots] {
+        serve_connection(std::move(*connection), token, shell, state);
+        free_slots.release();
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to be had: this one is served here, the others wait.
+      serve_connection(std::move(*connection), token, shell, state);
+      free_slots.release();
+    }
+  }
 }
 
 shell::Result open_window_later(shell::Shell& shell, AppState& state,

@@ -28,12 +28,17 @@ std::optional<std::string> choose_target(const std::string& last_focused,
 // the launch was taken in (a new window that failed to open was not).
 bool deliver_launch(shell::Shell& shell, AppState& state, Launch launch);
 
-// Accepts one connection and serves it: token line, launch line, then "ok" when the launch
-// was taken in; any refusal closes the connection without an answer.
-void serve_next_launch(const Socket& listener, const std::string& token, shell::Shell& shell,
-                       AppState& state);
+// At most this many connections are served at once, each on a thread of its own with its own
+// deadline: a silent or slow client (any local user can open one) never delays another
+// launch. Further connections wait in the system's queue until one ends.
+inline constexpr std::ptrdiff_t concurrent_connections = 16;
 
-// The listener thread's body: serves one connection after the other, forever.
+// Serves one connection: token line, launch line, then "ok" when the launch was taken in; any
+// refusal closes the connection without an answer.
+void serve_connection(Socket connection, const std::string& token, shell::Shell& shell,
+                      AppState& state);
+
+// The listener thread's body: accepts connections forever and serves them side by side.
 [[noreturn]] void instance_listener(Socket listener, std::string token, shell::Shell& shell,
                                     AppState& state);
 

@@ -50,7 +50,8 @@ class Listener : public ::testing::Test {
   // Serves the next `count` connections on a thread of its own.
   std::thread serve(int count) {
     return std::thread([this, count] {
-      for (int i = 0; i < count; ++i) serve_next_launch(listener_, token_, shell_, state_);
+      for (int i = 0; i < count; ++i)
+        serve_connection(accept_connection(listener_), token_, shell_, state_);
     });
   }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,11 +32,21 @@ struct JobResult {
 // for a failure that carries a message, "task 7 panicked" otherwise.
 std::string describe_failure(std::uint64_t job, std::exception_ptr error);
 
-// A fixed pool of threads for blocking work (disk, child processes). A job's completion runs
-// on the main thread through the poster, so callers never touch shared state from the pool.
+// How long idle threads stay: `kept` of them wait for work as long as the pool lives; a thread
+// beyond those ends once it has waited `linger` without work.
+struct IdleThreads {
+  std::size_t kept = 2;
+  std::chrono::milliseconds linger{10000};
+};
+
+// A pool of threads for blocking work (disk, child processes) that grows on demand up to
+// `max_threads`: a job never waits behind other jobs while the pool is below its bound, so slow
+// work (a checker near its time limit, a slow network file) never holds up a save. A job's
+// completion runs on the main thread through the poster, so callers never touch shared state
+// from the pool.
 class Runtime {
  public:
-  Runtime(std::size_t threads, MainPoster post_to_main);
+  Runtime(std::size_t max_threads, MainPoster post_to_main, IdleThreads idle = {});
   ~Runtime();  // runs the jobs already queued, then joins the threads
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -58,16 +70,23 @@ class Runtime {
   }
 
  private:
+  // Queues the work and starts a thread for it when none is free and the bound allows. Throws
+  // std::system_error, the work not queued, when no thread at all can be started.
   void enqueue(std::function<void()> work);
   void worker_loop();
+  void start_thread();  // with mutex_ held
 
+  const std::size_t max_threads_;
+  const IdleThreads idle_policy_;
   MainPoster post_to_main_;
   std::atomic<std::uint64_t> next_job_id_{1};
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;  // threads waiting for work
+  std::map<std::thread::id, std::thread> threads_;
+  std::vector<std::thread> ended_;  // threads that left on their own, joined by the next caller
 };
 
 }  // namespace kelu::runtime

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "config/app_config.h"
+#include "json/args.h"
+#include "json/lone_surrogates.h"
 
 namespace kelu::shell {
 
@@ -15,8 +17,35 @@ bool within_page_origin(std::string_view uri) {
   return uri.starts_with(page_origin());
 }
 
+namespace {
+
+// A message the parser refused because a string holds a lone UTF-16 surrogate (a JavaScript
+// string can, a document's text included): when it stands in an argument, the refusal takes
+// the dispatcher's form for that key, so the user learns which value cannot be used.
+std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
+  std::optional<json::LoneSurrogates> found = json::find_lone_surrogates(text);
+  if (!found || found->first_keys.size() < 2 || found->first_keys[0] != "args") return std::nullopt;
+  std::optional<json::Json> message = json::parse(found->mended);
+  if (!message || !message->is_object()) return std::nullopt;
+  const auto cmd = message->find("cmd");
+  if (cmd == message->end() || !cmd->is_string()) return std::nullopt;
+  json::Args args(cmd->get<std::string>(), json::Json::object());
+  args.fail(found->first_keys[1],
+            "le texte contient une moitié isolée de paire de substitution UTF-16 (" +
+                found->first_escape + "), qui n'est pas un caractère");
+  return args.error();
+}
+
+}  // namespace
+
 std::optional<BridgeRequest> read_request(std::string_view text, std::string* error) {
   auto message = json::parse(text);
+  if (!message) {
+    if (auto refusal = lone_surrogate_refusal(text)) {
+      *error = std::move(*refusal);
+      return std::nullopt;
+    }
+  }
   if (!message || !message->is_object()) {
     *error = "message du pont illisible : un objet JSON est attendu";
     return std::nullopt;
@@ -27,14 +56,10 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     return std::nullopt;
   }
   BridgeRequest request{cmd->get<std::string>(), json::Json::object()};
-  if (const auto args = message->find("args"); args != message->end()) {
-    if (!args->is_object()) {
-      *error = "message du pont illisible : les arguments de « " + request.command +
-               " » doivent former un objet";
-      return std::nullopt;
-    }
-    request.args = *args;
-  }
+  // Arguments that are not an object carry no key: the command then answers as for any
+  // missing key, naming it, or normally when it needs none.
+  if (const auto args = message->find("args"); args != message->end() && args->is_object())
+    request.args = std::move(*args);
   return request;
 }
 

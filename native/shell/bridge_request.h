@@ -18,7 +18,7 @@ bool within_page_origin(std::string_view uri);
 // One message of a page: {"cmd": name, "args": object}, sent as JSON text.
 struct BridgeRequest {
   std::string command;
-  json::Json args;
+  json::Json args;  // always an object: empty when the message has none, or not an object
 };
 
 // Reads a message; on failure gives nothing and the French rejection text in *error.

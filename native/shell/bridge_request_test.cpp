@@ -12,9 +12,14 @@ TEST(BridgeRequest, ReadsNameAndArgumentsInTheirOrder) {
   EXPECT_EQ(request->command, "read_text");
   EXPECT_EQ(json::dump_compact(request->args), R"({"path":"/a","force":true})");
 
-  request = read_request(R"({"cmd":"app_info"})", &error);
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->args, json::Json::object());
+  // Arguments that are not an object carry no key, as when there are none.
+  for (const char* text : {R"({"cmd":"app_info"})", R"({"cmd":"app_info","args":null})",
+                           R"({"cmd":"app_info","args":[1]})", R"({"cmd":"app_info","args":3})",
+                           R"({"cmd":"app_info","args":"x"})"}) {
+    request = read_request(text, &error);
+    ASSERT_TRUE(request) << text;
+    EXPECT_EQ(request->args, json::Json::object()) << text;
+  }
 }
 
 TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
@@ -23,13 +28,25 @@ TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
       {"[1]", "un objet JSON est attendu"},
       {R"({"args":{}})", "le nom de la commande manque"},
       {R"({"cmd":3})", "le nom de la commande manque"},
-      {R"({"cmd":"x","args":[1]})", "les arguments de « x » doivent former un objet"},
   };
   for (const auto& [text, detail] : cases) {
     std::string error;
     EXPECT_FALSE(read_request(text, &error)) << text;
     EXPECT_NE(error.find(detail), std::string::npos) << text << " gave " << error;
   }
+}
+
+TEST(BridgeRequest, ALoneSurrogateInAnArgumentIsRefusedForItsKey) {
+  std::string error;
+  EXPECT_FALSE(read_request(
+      R"({"cmd":"write_text","args":{"path":"/a","text":"un\ud800deux","encoding":"UTF-8"}})",
+      &error));
+  EXPECT_EQ(error,
+            "invalid args `text` for command `write_text`: le texte contient une moitié isolée de "
+            "paire de substitution UTF-16 (\\ud800), qui n'est pas un caractère");
+  // Anywhere else the message itself is unreadable.
+  EXPECT_FALSE(read_request(R"({"cmd":"write_\udc00text","args":{}})", &error));
+  EXPECT_EQ(error, "message du pont illisible : un objet JSON est attendu");
 }
 
 TEST(BridgeRequest, ShellOperationsCarryTheirPrefix) {

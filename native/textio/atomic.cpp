@@ -75,13 +75,39 @@ int flush_folder(const std::string& folder) {
   return 0;
 }
 
+// Whether what stands at the target (links followed) may be replaced: a folder or a node that is
+// not a regular file never is.
+std::optional<IoError> refused_kind(const struct stat& state) {
+  if (S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
+  if (!S_ISREG(state.st_mode)) return not_regular_file_error();
+  return std::nullopt;
+}
+
+// Opens the first free temporary name beside the target, create-new with `mode`, and sets
+// *temporary to it. An invalid descriptor, errno telling why, when none can be made there.
+UniqueFd open_temporary(const FolderAndName& where, mode_t mode, std::string* temporary) {
+  errno = EINVAL;  // a target without a last component has no name beside it
+  if (!where.name) return UniqueFd();
+  for (int n = 0; n < temporary_names; ++n) {
+    *temporary = temporary_path(where, n);
+    UniqueFd fd(
+        ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+    if (fd || errno != EEXIST) return fd;
+  }
+  return UniqueFd();
+}
+
+// Whether a replacement waits for its data and its folder entry to reach the disk.
+enum class Durability { flushed, unflushed };
+
 std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary,
                                        const std::string& target, const std::string& folder,
-                                       const struct stat* state,
-                                       const ContentWriter& write_content) {
+                                       const struct stat* state, const ContentWriter& write_content,
+                                       Durability durability) {
+  const bool flush = durability == Durability::flushed;
   int error = write_content(fd.get());
   if (error == 0 && state != nullptr) error = copy_owner_and_mode(fd.get(), *state);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && flush && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0) error = fd.close();
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -89,6 +115,7 @@ std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary
     ::unlink(temporary.c_str());
     return io_error_from_errno(error);
   }
+  if (!flush) return std::nullopt;
   if (int flushed = flush_folder(folder); flushed != 0) return io_error_from_errno(flushed);
   return std::nullopt;
 }
@@ -120,8 +147,8 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
 
   struct stat state {};
   const bool present = ::stat(target.c_str(), &state) == 0;
-  if (present && S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
   if (present) {
+    if (auto refused = refused_kind(state)) return refused;
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!probe) return io_error_from_errno(errno);
   }
@@ -133,18 +160,27 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
   // writer alone: the new content of a private file is never exposed in the folder.
   const mode_t temporary_mode = present ? 0600 : 0666;
   const FolderAndName where = split(target);
-  if (where.name) {
-    for (int n = 0; n < temporary_names; ++n) {
-      std::string temporary = temporary_path(where, n);
-      UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                         temporary_mode));
-      if (fd)
-        return replace_through(std::move(fd), temporary, target, where.folder,
-                               present ? &state : nullptr, guarded);
-      if (errno != EEXIST) break;
-    }
-  }
+  std::string temporary;
+  if (UniqueFd fd = open_temporary(where, temporary_mode, &temporary))
+    return replace_through(std::move(fd), temporary, target, where.folder,
+                           present ? &state : nullptr, guarded, Durability::flushed);
   return write_in_place(target, present ? &state : nullptr, guarded);
+}
+
+std::optional<IoError> replace_private_file(std::string_view path, std::string_view bytes) {
+  if (has_nul(path)) return nul_in_path_error();
+  const std::string target(path);
+  struct stat state {};
+  if (::stat(target.c_str(), &state) == 0) {
+    if (auto refused = refused_kind(state)) return refused;
+  }
+  const FolderAndName where = split(target);
+  std::string temporary;
+  UniqueFd fd = open_temporary(where, 0600, &temporary);
+  if (!fd) return io_error_from_errno(errno);
+  return replace_through(
+      std::move(fd), temporary, target, where.folder, nullptr,
+      [bytes](int out) { return write_all(out, bytes); }, Durability::unflushed);
 }
 
 }  // namespace kelu::textio

@@ -188,25 +188,28 @@ int in_child(Body body) {
 TEST(AtomicWrite, InPlaceWriteThatFailsPartWayPutsTheOldContentBack) {
   TempDir dir;
   TempDir backups;
-  std::string path = dir.file("notes.txt");
-  const std::string old_content(1000, 'o');
-  write_file(path, old_content);
-  // A file-size limit makes the write fail after 4,096 bytes, as a full disk would; every
-  // temporary name of the child is taken so that it writes in place.
-  int status = in_child([&] {
-    for (int n = 0; n < 100; ++n)
-      write_file(dir.file(temporary_name("notes.txt", n, ::getpid())), "");
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::setenv("TMPDIR", backups.path().c_str(), 1);
-    auto failure = atomic_write(path, std::string(10000, 'n'));
-    if (!failure) return 1;
-    return failure->text == "File too large (os error 27)" ? 0 : 2;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(read_file(path), old_content);
-  EXPECT_EQ(list_folder(backups.path()), "");
+  // The old content is kept in a private copy in TMPDIR, or in memory when none can be made.
+  for (const std::string& tmpdir : {backups.path().string(), backups.file("missing")}) {
+    std::string path = dir.file("notes.txt");
+    const std::string old_content(1000, 'o');
+    write_file(path, old_content);
+    // A file-size limit makes the write fail after 4,096 bytes, as a full disk would; every
+    // temporary name of the child is taken so that it writes in place.
+    int status = in_child([&] {
+      for (int n = 0; n < 100; ++n)
+        write_file(dir.file(temporary_name("notes.txt", n, ::getpid())), "");
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::setenv("TMPDIR", tmpdir.c_str(), 1);
+      auto failure = atomic_write(path, std::string(10000, 'n'));
+      if (!failure) return 1;
+      return failure->text == "File too large (os error 27)" ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << tmpdir;
+    EXPECT_EQ(read_file(path), old_content) << tmpdir;
+    EXPECT_EQ(list_folder(backups.path()), "") << tmpdir;
+  }
 }
 
 // Points TMPDIR, where the in-place write keeps the old content, at a folder of the test.

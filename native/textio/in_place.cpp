@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
@@ -35,7 +38,12 @@ int copy_all(int from, int to) {
   }
 }
 
-// A private copy of the target's content, deleted when it goes out of scope unless kept.
+// The target's old content, kept until the new one is safely written: in a private file in the
+// temporary folder, or in memory when no such file can be made there (the folder is not
+// writable, or full). The in-place road is taken for a folder that refuses new files, and
+// refusing the save for want of a private copy would refuse a target that may be written; the
+// file was just measured, so only its size in memory is at stake. Whatever it holds is deleted
+// when it goes out of scope unless kept.
 class Backup {
  public:
   ~Backup() {
@@ -43,14 +51,12 @@ class Backup {
   }
 
   // 0 or the errno of the failed copy.
-  int make(const std::string& target) {
-    std::string pattern = temporary_folder() + "/kelutext-backup-XXXXXX";
-    fd_ = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd_) return errno;
-    path_ = pattern;
-    UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!source) return errno;
-    return copy_all(source.get(), fd_.get());
+  int make(const std::string& target, std::uint64_t size) {
+    if (make_file(target) == 0) return 0;
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    fd_.close();
+    return make_in_memory(target, size);
   }
 
   // Puts the old content back into the target. 0 or an errno.
@@ -60,17 +66,42 @@ class Backup {
     if (fd_) {
       if (::lseek(fd_.get(), 0, SEEK_SET) < 0) return errno;
       if (int error = copy_all(fd_.get(), out.get())) return error;
+    } else if (int error = write_all(out.get(), memory_)) {
+      return error;
     }
     if (::fsync(out.get()) != 0) return errno;
     return out.close();
   }
 
+  // Where the old content is kept on disk; empty when it is in memory.
   const std::string& path() const { return path_; }
   void keep() { keep_ = true; }
 
  private:
+  int make_file(const std::string& target) {
+    std::string pattern = temporary_folder() + "/kelutext-backup-XXXXXX";
+    fd_ = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd_) return errno;
+    path_ = pattern;
+    UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!source) return errno;
+    return copy_all(source.get(), fd_.get());
+  }
+
+  int make_in_memory(const std::string& target, std::uint64_t size) {
+    UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!source) return errno;
+    try {
+      return read_up_to(source.get(), static_cast<std::size_t>(size),
+                        std::numeric_limits<std::size_t>::max() - 1, memory_);
+    } catch (const std::bad_alloc&) {
+      return ENOMEM;
+    }
+  }
+
   UniqueFd fd_;
   std::string path_;
+  std::string memory_;
   bool keep_ = false;
 };
 
@@ -93,7 +124,8 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
 
   Backup backup;
   if (state->st_size > 0) {
-    if (int error = backup.make(target)) return io_error_from_errno(error);
+    if (int error = backup.make(target, static_cast<std::uint64_t>(state->st_size)))
+      return io_error_from_errno(error);
   }
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
   if (!fd) return io_error_from_errno(errno);

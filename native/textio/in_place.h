@@ -13,9 +13,11 @@
 namespace kelu::textio {
 
 // Writes the target's content in place. An existing target (`state` set) keeps its old content
-// in a private copy in the system's folder for temporary files (TMPDIR, else /tmp) until the
-// new content is written and flushed; when the write fails part-way the old content is put
-// back. No copy can be made: the target is not touched and the copy's failure is returned.
+// in a private copy in the system's folder for temporary files (TMPDIR, else /tmp), or in
+// memory when no copy can be made there, until the new content is written and flushed; when
+// the write fails part-way the old content is put back. When the old content cannot be kept
+// at all (no memory for it, or it cannot be read), the target is not touched and that failure
+// is returned.
 std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
                                       const ContentWriter& write_content);
 

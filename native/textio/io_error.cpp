@@ -35,6 +35,10 @@ IoError nul_in_path_error() {
   return {IoErrorKind::other, "le chemin contient un caractère nul"};
 }
 
+IoError not_regular_file_error() {
+  return {IoErrorKind::other, "ce n'est pas un fichier ordinaire"};
+}
+
 AppError io_error_info(std::string_view path, const IoError& error) {
   AppError out;
   std::string_view detail = error.text;

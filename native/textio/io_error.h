@@ -26,6 +26,10 @@ IoError io_error_from_errno(int error_number);
 bool has_nul(std::string_view path);
 IoError nul_in_path_error();
 
+// A device, FIFO or socket where a file is read or written: writing would replace the node
+// (or feed a device), reading could block or never end, so both are refused.
+IoError not_regular_file_error();
+
 // "notfound" / "permission" / "io" with the message "« path » : detail".
 AppError io_error_info(std::string_view path, const IoError& error);
 

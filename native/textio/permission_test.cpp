@@ -85,6 +85,14 @@ std::string run_checks(const Fixture& f) {
          "the in-place write replaced the content of the same file");
   expect(list_folder(f.locked_folder) == "writable.txt", "nothing else appears in the folder");
   expect(list_folder(f.backups).empty(), "the copy of the old content is removed");
+  // No private copy can be made in TMPDIR: the old content is kept in memory, and the target
+  // is written all the same.
+  for (const std::string& tmpdir : {f.closed_folder, f.backups + "/missing"}) {
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    expect(!atomic_write(f.locked_file, "newer " + tmpdir) &&
+               read_file(f.locked_file) == "newer " + tmpdir,
+           "a locked folder's file is written in place without TMPDIR (" + tmpdir + ")");
+  }
   auto created = write_text_file(f.locked_folder + "/new.txt", "x", "UTF-8", false, Eol::lf);
   expect(
       std::holds_alternative<AppError>(created) && std::get<AppError>(created).code == "permission",

@@ -55,16 +55,20 @@ AppError binary_error() {
   return {"binary", "Ce fichier n'est pas un fichier texte (fichier binaire).", {}, {}, {}};
 }
 
-// Reads the whole file, at most `limit` + 1 bytes. O_NONBLOCK keeps the open of a FIFO from
-// waiting for a writer; reads then block as usual.
-int read_file(const std::string& path, std::uint64_t expected, std::uint64_t limit,
-              std::string& out) {
+// Reads the whole file, at most `limit` + 1 bytes. O_NONBLOCK keeps the open of a FIFO swapped
+// in since the metadata was read from waiting for a writer; what was opened must still be a
+// regular file, which a read never blocks on.
+std::optional<IoError> read_file(const std::string& path, std::uint64_t expected,
+                                 std::uint64_t limit, std::string& out) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) return errno;
-  int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-  return read_up_to(fd.get(), static_cast<std::size_t>(expected), static_cast<std::size_t>(limit),
-                    out);
+  if (!fd) return io_error_from_errno(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return io_error_from_errno(errno);
+  if (!S_ISREG(st.st_mode)) return not_regular_file_error();
+  if (int error = read_up_to(fd.get(), static_cast<std::size_t>(expected),
+                             static_cast<std::size_t>(limit), out))
+    return io_error_from_errno(error);
+  return std::nullopt;
 }
 
 // Whether the file can be opened for writing; it is neither created, truncated nor touched.
@@ -144,16 +148,17 @@ ReadTextResult read_text_file(std::string_view path, const std::optional<std::st
   struct stat st {};
   if (::stat(system_path.c_str(), &st) != 0) return io_error_info(path, io_error_from_errno(errno));
   if (S_ISDIR(st.st_mode)) return folder_error(path);
+  if (!S_ISREG(st.st_mode)) return io_error_info(path, not_regular_file_error());
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (size > huge_file_limit) return huge_error(path, size);
   if (size > large_file_limit && !force) return large_error(path, size);
 
   // The limit holds for what is actually read too: a file that grew since its metadata was
-  // read, or a device without a size, cannot fill the memory.
+  // read cannot fill the memory.
   const std::uint64_t limit = force ? huge_file_limit : large_file_limit;
   std::string bytes;
-  if (int error = read_file(system_path, size, limit, bytes); error != 0)
-    return io_error_info(path, io_error_from_errno(error));
+  if (auto failure = read_file(system_path, size, limit, bytes))
+    return io_error_info(path, *failure);
   if (bytes.size() > limit)
     return force ? huge_error(path, bytes.size()) : large_error(path, bytes.size());
 

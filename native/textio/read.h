@@ -32,7 +32,8 @@ std::optional<DecodedText> decode_text(std::string bytes, const std::optional<En
 using ReadTextResult = std::variant<ReadResult, AppError>;
 
 // The whole read of one file; `encoding` nothing means detect, `force` lifts the "large"
-// refusal. Touches only the file system; never throws on a file's content.
+// refusal. Only regular files are read: a device, FIFO or socket is refused ("io"), so no read
+// waits on what the file is. Touches only the file system; never throws on a file's content.
 ReadTextResult read_text_file(std::string_view path, const std::optional<std::string>& encoding,
                               bool force);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "testing/special_files.h"
 #include "textio/test_files.h"
 
 namespace kelu::textio {
@@ -181,7 +182,9 @@ TEST(ReadTextFile, Refusals) {
   } cases[] = {
       {binary, {}, binary_error},
       {short_binary, {}, binary_error},
-      {dir.path().string(), {}, {"folder", "« " + dir.path().string() + " » est un dossier.", {}, {}, {}}},
+      {dir.path().string(),
+       {},
+       {"folder", "« " + dir.path().string() + " » est un dossier.", {}, {}, {}}},
       {dir.file("missing"),
        {},
        {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
@@ -234,11 +237,20 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
                 R"( » est trop volumineux (1024 Mo) pour KeluText.","size":1073741825})");
 }
 
-TEST(ReadTextFile, DeviceWithoutSizeStopsAtTheLimit) {
-  // /dev/zero reports size 0 and never ends: the read stops one byte past the limit.
-  auto result = read_text_file("/dev/zero", std::nullopt, false);
-  ASSERT_TRUE(std::holds_alternative<AppError>(result));
-  EXPECT_EQ(std::get<AppError>(result).code, "large");
+TEST(ReadTextFile, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  test_support::SpecialFiles special(dir);
+  // A writer that keeps the FIFO open without writing: a read of it would wait for that writer.
+  int writer = ::open(dir.file("fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::vector<std::string> paths = special.paths();
+  // Devices without a size: one never ends, the other is always empty.
+  paths.insert(paths.end(), {"/dev/zero", "/dev/null"});
+  for (const std::string& path : paths) {
+    EXPECT_EQ(read_error(path, std::nullopt, true),
+              (AppError{"io", "« " + path + " » : ce n'est pas un fichier ordinaire", {}, {}, {}}));
+  }
+  ::close(writer);
 }
 
 TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "testing/special_files.h"
 #include "textio/read.h"
 #include "textio/test_files.h"
 
@@ -142,7 +143,9 @@ TEST(WriteTextFile, Refusals) {
       {dir.file("no/such.txt"),
        "UTF-8",
        {"notfound", "« " + dir.file("no/such.txt") + " » : fichier introuvable", {}, {}, {}}},
-      {dir.path().string(), "UTF-8", {"io", "« " + dir.path().string() + " » : c'est un dossier", {}, {}, {}}},
+      {dir.path().string(),
+       "UTF-8",
+       {"io", "« " + dir.path().string() + " » : c'est un dossier", {}, {}, {}}},
       {existing + "\0x"s,
        "UTF-8",
        {"io", "« " + existing + "\0x"s + " » : le chemin contient un caractère nul", {}, {}, {}}},
@@ -150,6 +153,19 @@ TEST(WriteTextFile, Refusals) {
   for (const auto& c : cases) EXPECT_EQ(write_error(c.path, "new", c.encoding), c.want);
   EXPECT_EQ(read_file(existing), "old");
   EXPECT_EQ(testing::list_folder(dir.path()), "existing");
+}
+
+TEST(WriteTextFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  test_support::SpecialFiles special(dir);
+  const std::string before = testing::list_folder(dir.path());
+  for (const std::string& path : special.paths()) {
+    const mode_t kind = test_support::kind_at(path);
+    EXPECT_EQ(write_error(path, "new", "UTF-8"),
+              (AppError{"io", "« " + path + " » : ce n'est pas un fichier ordinaire", {}, {}, {}}));
+    EXPECT_EQ(test_support::kind_at(path), kind) << path;
+  }
+  EXPECT_EQ(testing::list_folder(dir.path()), before);
 }
 
 TEST(WriteTextFile, AnswersTheNewState) {

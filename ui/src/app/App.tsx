@@ -3,7 +3,10 @@
 import type { KeyBinding } from "@codemirror/view";
 import { useEffect, useReducer, useRef, useState } from "react";
 import { backend } from "../backend";
+import { showAbout } from "../components/aboutDialog";
 import { Banner } from "../components/Banner";
+import { showLicences } from "../components/licencesDialog";
+import { showStatistics } from "../components/statisticsDialog";
 import { ModalHost } from "../components/Modal";
 import { openPreferences } from "../components/preferencesDialog";
 import { StatusBar } from "../components/StatusBar";
@@ -16,10 +19,13 @@ import { setChecker } from "../editor/editor";
 import { ModalQueue } from "../components/modalQueue";
 import { Workspace } from "../documents/workspace";
 import { keyBindings } from "../menu/keys";
+import { buildMenuTemplate } from "../menu/template";
 import { open as openDialog, save as saveDialog } from "../shell/dialog";
 import { documentDir, homeDir, join } from "../shell/path";
 import { allWindows, currentWindow } from "../shell/window";
+import { checkStates } from "./checkMarks";
 import { limitContextMenu } from "./contextMenu";
+import { NativeMenu } from "./nativeMenu";
 import { createRunCommand } from "./runCommand";
 import { useCtrlWheel } from "./useCtrlWheel";
 import { type WindowMenu, startWindow } from "./startup";
@@ -34,18 +40,13 @@ async function closeOtherWindows(): Promise<void> {
   }
 }
 
-// Until the window has its native menu bar.
-const NO_MENU: WindowMenu = {
-  install: async () => undefined,
-  setRecent: () => undefined,
-  activate: () => undefined,
-};
-
 interface Window {
   ws: Workspace;
   state: WindowState;
   queue: ModalQueue;
   keys: KeyBinding[];
+  menu: NativeMenu;
+  windowMenu: WindowMenu;
   runCommand: (id: string) => void;
 }
 
@@ -88,11 +89,25 @@ function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: 
   });
   const checkerHost = () => ({ prefs: state!.prefs.current, status: state!.checker, setChecker, rerender });
   state = new WindowState(ws, () => configureAllCheckers(ws!.docs, checkerHost()));
+  const menu = new NativeMenu(runLatest);
+  const windowMenu: WindowMenu = {
+    install: () =>
+      menu.install(
+        buildMenuTemplate({ writer: state!.appInfo?.writer ?? false, kelucorrect: state!.checker?.installed ?? false }),
+      ),
+    setRecent: (list) => void menu.setRecent(list),
+    activate: () => void menu.activate().catch(() => undefined),
+  };
   const runCommand = createRunCommand({
     ws,
     state,
     modalOpen: () => queue.isOpen(),
-    invalidate: () => undefined,
+    invalidate: (id) => menu.invalidate(id),
+    showDialog: (id, doc) => {
+      if (id === "about") void showAbout(queue, state!.appInfo);
+      else if (id === "licenses") void showLicences(queue);
+      else if (doc) void showStatistics(doc, queue);
+    },
     openPreferences: () =>
       void openPreferences({
         queue,
@@ -101,7 +116,7 @@ function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: 
         applyPrefs: (prefs) => state!.prefs.apply(prefs),
       }),
   });
-  return { ws, state, queue, keys, runCommand };
+  return { ws, state, queue, keys, menu, windowMenu, runCommand };
 }
 
 export function App() {
@@ -118,14 +133,19 @@ export function App() {
     closePicker: () => setPicker(null),
     runLatest: (id) => runCommandRef.current(id),
   });
-  const { ws, state, queue, runCommand } = windowRef.current;
+  const { ws, state, queue, menu, windowMenu, runCommand } = windowRef.current;
   runCommandRef.current = runCommand;
   useCtrlWheel(editorsRef, runCommand);
   const doc = ws.docById(currentId) ?? null;
   const prefs = state.prefs.current;
   const dark = state.dark();
 
-  useEffect(() => startWindow(state, NO_MENU), [state]);
+  useEffect(() => startWindow(state, windowMenu), [state, windowMenu]);
+  useEffect(() => void menu.setRecent(ws.recent), [menu, ws.recent]);
+  // After every render: the menu's check marks follow the window's state.
+  useEffect(() => {
+    if (state.prefs.loaded) menu.setChecked(checkStates(prefs, state.checker, doc));
+  });
   useEffect(limitContextMenu, []);
 
   useEffect(() => {

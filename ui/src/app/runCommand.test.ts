@@ -21,6 +21,7 @@ function dispatch(t: TestWindow, { modal = false } = {}) {
     modalOpen: () => modal,
     invalidate: (id) => invalidated.push(id),
     openPreferences: () => invalidated.push("(preferences)"),
+    showDialog: (id: string) => invalidated.push(`(${id})`),
   });
   return { run, state, invalidated };
 }
@@ -155,5 +156,22 @@ describe("the command dispatch", () => {
       [0, 3],
       [7, 10],
     ]);
+  });
+
+  it("runs the text transforms on the current editor, the conversions setting the indentation", () => {
+    const t = testWindow();
+    const { run, invalidated } = dispatch(t);
+    const doc = t.ws.newDoc();
+    doc.view.dispatch({ changes: { from: 0, insert: "été\n    b\na" }, selection: EditorSelection.cursor(1) });
+    run("upper");
+    expect(doc.view.state.doc.line(1).text).toBe("ÉTÉ");
+    run("sortAsc");
+    expect(doc.view.state.doc.toString()).toBe("    b\na\nÉTÉ");
+    run("spacesToTabs");
+    expect(doc.view.state.doc.line(1).text).toBe("\tb");
+    expect(doc.indent).toEqual({ tabs: true, width: 4 });
+    run("stats");
+    run("about");
+    expect(invalidated.filter((id) => id.startsWith("("))).toEqual(["(stats)", "(about)"]);
   });
 });

@@ -23,12 +23,21 @@ import {
 } from "@codemirror/search";
 import type { EditorView } from "@codemirror/view";
 import { toAppError } from "../backend";
-import type { Doc } from "../documents/doc";
+import { type Doc, indentWidthOf } from "../documents/doc";
 import { openPath, showOpenDialog } from "../documents/open";
 import { printDoc } from "../documents/print";
 import { reloadDoc } from "../documents/reload";
 import { closeDoc, closeThisWindow, newWindow, openInWriter, quitApp, saveAllDocs, saveDoc } from "../documents/save";
 import type { Workspace } from "../documents/workspace";
+import {
+  lowerCase,
+  sortText,
+  spacesToTabs,
+  tabsToSpaces,
+  transformText,
+  trimTrailing,
+  upperCase,
+} from "../editor/transforms";
 import { ENCODINGS, type Eol } from "../encodings";
 import { type Prefs, type Theme, sanitizePrefs, stepZoom } from "../prefs";
 import type { WindowState } from "./windowState";
@@ -60,8 +69,8 @@ export interface CommandHost {
   /** The native menu forgets the state it last sent for that item. */
   invalidate(id: string): void;
   openPreferences(): void;
-  /** Ids whose actions live with other pieces of the window (transforms, dialogs). */
-  extra?(id: string, doc: Doc | undefined): boolean;
+  /** The About, Licences and statistics dialogs, which are the window's to show. */
+  showDialog(id: "about" | "licenses" | "stats", doc: Doc | undefined): void;
 }
 
 /** The page element with the keyboard when it is an input or a text area. */
@@ -120,7 +129,7 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
     } else if ((r = rest("eol.")) !== null) {
       ws.setDocMeta(doc, { eol: r as Eol });
     } else if (id === "indent.tabs" || id === "indent.spaces") {
-      const width = doc.indent.width || state.prefs.current.indentWidth;
+      const width = indentWidthOf(doc, state.prefs.current.indentWidth);
       ws.setDocIndent(doc, { tabs: id === "indent.tabs", width });
     } else if ((r = rest("indent.w.")) !== null) {
       const width = index(r);
@@ -172,6 +181,31 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
         return true;
       case "gotoLine":
         return gotoLine(view), true;
+      default:
+        return false;
+    }
+  }
+
+  function transform(id: string, doc: Doc): boolean {
+    const { view } = doc;
+    switch (id) {
+      case "upper":
+        return transformText(view, upperCase, "word"), true;
+      case "lower":
+        return transformText(view, lowerCase, "word"), true;
+      case "sortAsc":
+      case "sortDesc":
+        return transformText(view, (text) => sortText(text, id === "sortDesc"), "doc"), true;
+      case "trimTrailing":
+        return transformText(view, trimTrailing, "doc"), true;
+      case "tabsToSpaces":
+      case "spacesToTabs": {
+        const width = indentWidthOf(doc, state.prefs.current.indentWidth);
+        const convert = id === "tabsToSpaces" ? tabsToSpaces : spacesToTabs;
+        transformText(view, (text) => convert(text, width), "doc");
+        ws.setDocIndent(doc, { tabs: id === "spacesToTabs", width });
+        return true;
+      }
       default:
         return false;
     }
@@ -231,8 +265,11 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
         return host.openPreferences();
       case "openInWriter":
         return void openInWriter(ws);
+      case "about":
+      case "licenses":
+        return host.showDialog(id, doc);
     }
-    if (host.extra?.(id, doc) || !doc) return;
+    if (!doc) return;
     switch (id) {
       case "save":
         return void saveDoc(ws, doc);
@@ -244,8 +281,10 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
         return void printDoc(ws, doc);
       case "closeTab":
         return void closeDoc(ws, doc);
+      case "stats":
+        return host.showDialog(id, doc);
       default:
-        editing(id, doc.view);
+        if (!transform(id, doc)) editing(id, doc.view);
     }
   }
 

@@ -1,5 +1,6 @@
 // The current document's message strip above the editor, with its buttons.
 import type { Doc } from "../documents/doc";
+import "./banner.css";
 
 export interface BannerProps {
   /** The current document; nothing shows without one or without its banner. */

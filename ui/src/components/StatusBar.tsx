@@ -1,7 +1,9 @@
 // The line under the editors: cursor position, selection, flash text, and the current
 // document's checker, language, indentation, encoding, line ending and state.
 import type { CheckerStatus } from "../backend";
-import { type Doc, needsSave } from "../documents/doc";
+import { type Doc, indentWidthOf, needsSave } from "../documents/doc";
+import { formatCount } from "../locale";
+import "./statusbar.css";
 import { checkerTrouble } from "../editor/checker";
 import { type CursorStatus, cursorStatus } from "../editor/position";
 import { encodingLabel, eolShort } from "../encodings";
@@ -20,7 +22,6 @@ export interface StatusBarProps {
   onTogglePicker: (kind: PickerKind, event: { currentTarget: Element }) => void;
 }
 
-const selectedFormat = new Intl.NumberFormat("fr-CA");
 
 /** The selection item's text, or null when it shows nothing. */
 export function selectionText({ ranges, selected, lines }: CursorStatus): string | null {
@@ -28,14 +29,9 @@ export function selectionText({ ranges, selected, lines }: CursorStatus): string
     const count = ranges > 1 ? `${ranges} sélections, ` : "";
     const plural = selected > 1 ? "s" : "";
     const spread = lines > 1 ? ` (${lines} lignes)` : "";
-    return `${count}${selectedFormat.format(selected)} caractère${plural}${spread}`;
+    return `${count}${formatCount(selected)} caractère${plural}${spread}`;
   }
   return ranges > 1 ? `${ranges} curseurs` : null;
-}
-
-/** The width tabs take: the document's own, or the preference's while the document has none. */
-function tabWidth(doc: Doc, prefs: Prefs): number {
-  return doc.indent.width > 0 ? doc.indent.width : prefs.indentWidth;
 }
 
 function stateWord(doc: Doc): string {
@@ -51,7 +47,7 @@ function checkerTitle(status: CheckerStatus | null, trouble: string | null): str
 
 export function StatusBar(props: StatusBarProps) {
   const { doc, prefs, checkerStatus, flash, onCommand, onTogglePicker } = props;
-  const width = doc ? tabWidth(doc, prefs) : prefs.indentWidth;
+  const width = doc ? indentWidthOf(doc, prefs.indentWidth) : prefs.indentWidth;
   const cursor = cursorStatus(doc?.view.state ?? null, width);
   const selection = selectionText(cursor);
   const trouble = doc && doc.spell !== "off" ? checkerTrouble(doc.view.state) : null;

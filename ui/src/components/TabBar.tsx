@@ -1,6 +1,7 @@
 // The row of tabs above the editors: one per document, then the new-document button.
 import type { MouseEvent } from "react";
 import { type Doc, docTitle, needsSave } from "../documents/doc";
+import "./tabbar.css";
 
 export interface TabBarProps {
   docs: readonly Doc[];

@@ -114,6 +114,11 @@ export function isBlankDoc(doc: Doc | null | undefined): doc is Doc {
   return !!doc && doc.path === null && !doc.modified && doc.view.state.doc.length === 0;
 }
 
+/** The width the document's tabs take: its own, or the preference's while it has none. */
+export function indentWidthOf(doc: Pick<Doc, "indent">, preferred: number): number {
+  return doc.indent.width > 0 ? doc.indent.width : preferred;
+}
+
 /** The text up to its first line feed, cut at 300 characters. */
 export function firstLine(text: string): string {
   const end = text.indexOf("\n");

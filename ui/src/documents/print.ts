@@ -1,7 +1,7 @@
 // Printing a document: the print area receives its title and whole text, then the native side
 // prints the page, whose print styles show only that area.
 import { toAppError } from "../backend";
-import { type Doc, docTitle } from "./doc";
+import { type Doc, docTitle, indentWidthOf } from "./doc";
 import type { Workspace } from "./workspace";
 
 export async function printDoc(ws: Workspace, doc: Doc): Promise<void> {
@@ -11,7 +11,7 @@ export async function printDoc(ws: Workspace, doc: Doc): Promise<void> {
   title.className = "print-title";
   title.textContent = doc.path ?? docTitle(doc);
   const text = document.createElement("pre");
-  text.style.tabSize = String(doc.indent.width || 4);
+  text.style.tabSize = String(indentWidthOf(doc, 4));
   text.textContent = doc.view.state.doc.toString();
   area.replaceChildren(title, text);
   try {

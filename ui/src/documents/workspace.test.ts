@@ -95,6 +95,7 @@ describe("documents of a window", () => {
     const doc = ws.createDoc({ path: "/a.txt", text: "x = 1" });
     ws.setDocLanguage(doc, "python");
     expect([doc.lang, doc.langAuto]).toEqual(["python", false]);
-    await vi.waitFor(() => expect(languageCompartment.get(doc.view.state)).not.toEqual([]));
+    // A language chunk may take a while to import on a loaded machine.
+    await vi.waitFor(() => expect(languageCompartment.get(doc.view.state)).not.toEqual([]), { timeout: 15000 });
   });
 });

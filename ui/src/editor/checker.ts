@@ -7,6 +7,7 @@ import { backend, type CheckerStatus, toAppError } from "../backend";
 import type { Doc, SpellState } from "../documents/doc";
 import type { Prefs } from "../prefs";
 import { toDiagnostics } from "./checkerRemarks";
+import { formatCount } from "../locale";
 
 export const CHECKER_LANGUAGES: readonly string[] = ["plain", "markdown"];
 
@@ -21,7 +22,7 @@ export const CHECKER_FAILURE_PREFIX = "KeluCorrect n'a pas pu vérifier ce texte
 
 const TOO_LONG =
   "KeluCorrect ne vérifie pas ce texte : il dépasse " +
-  `${new Intl.NumberFormat("fr-CA").format(CHECKER_MAX_CHARS)} caractères.`;
+  `${formatCount(CHECKER_MAX_CHARS)} caractères.`;
 
 export function checkerApplies(lang: string, enabled: boolean, length: number): boolean {
   return enabled && CHECKER_LANGUAGES.includes(lang) && length <= CHECKER_MAX_CHARS;

@@ -14,8 +14,11 @@ export interface CheckItemOptions extends ItemOptions {
   checked?: boolean;
 }
 
-/** Separator; cut, copy and paste act on the page's focused field. */
-export type PredefinedKind = "separator" | "cut" | "copy" | "paste";
+/**
+ * Separator; cut, copy and paste act on the page's focused field; hiding the application and the
+ * other applications exists only in a macOS application menu.
+ */
+export type PredefinedKind = "separator" | "cut" | "copy" | "paste" | "hide" | "hideOthers";
 
 const actions = new Map<number, () => void>();
 let chosen: Promise<unknown> | null = null;
@@ -74,6 +77,11 @@ export class MenuHandle {
   /** Makes this menu bar the window's menu. */
   setAsWindowMenu(): Promise<void> {
     return this.call("set_as_window_menu");
+  }
+
+  /** Makes this menu bar the application's menu (macOS). */
+  setAsAppMenu(): Promise<void> {
+    return this.call("set_as_app_menu");
   }
 
   /** Releases the native object; the page no longer uses it. */
