@@ -6,7 +6,7 @@
 import { execFile, execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { promisify } from "node:util";
-import { closeContext, openContext, sleep, waitFor } from "../../e2e/harness.mjs";
+import { closeContext, focusWindow, openContext, sleep, waitFor } from "../../e2e/harness.mjs";
 
 const run = promisify(execFile);
 
@@ -23,14 +23,8 @@ export async function openWindow(display, options = {}) {
       () => browser.execute(() => document.querySelectorAll(".tab").length > 0),
       "the window's first tab",
     );
-    const pid = Number(execFileSync("pgrep", ["-P", String(driver.pid)]).toString().trim().split("\n")[0]);
-    const windows = await waitFor(async () => {
-      const found = await run("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { env }).catch(() => null);
-      return found?.stdout.trim();
-    }, "the program's X window");
-    const xid = windows.split("\n").pop();
-    // No window manager runs on the display: the focus is given directly.
-    await run("xdotool", ["windowfocus", "--sync", xid], { env });
+    const pid = Number(execFileSync("pgrep", ["-P", String(driver.pid)]).toString().split(/\s+/)[0]);
+    await focusWindow(context);
     await installProbe(browser);
     return {
       context,
@@ -46,9 +40,10 @@ export async function openWindow(display, options = {}) {
   }
 }
 
-// In the page: every keydown other than a lone modifier starts a sample when a watch is set.
-// The watch's snapshot is taken at the keydown; once a frame finds the watch's condition met,
-// a task posted from that frame's animation callback runs after the frame's rendering, and its
+// In the page: every keydown other than a lone modifier, and every command that the native
+// menu bar forwards (its shortcuts never reach the page as keys), starts a sample when a watch
+// is set. The watch's snapshot is taken then; once a frame finds the watch's condition met, a
+// task posted from that frame's animation callback runs after the frame's rendering, and its
 // time ends the sample.
 function installProbe(browser) {
   return browser.execute(function () {
@@ -75,29 +70,32 @@ function installProbe(browser) {
     };
     const probe = { watch: null, samples: [], pending: 0 };
     window.__benchProbe = probe;
+    const begin = (start) => {
+      const watch = watches[probe.watch];
+      if (!watch) return;
+      const before = watch.snapshot();
+      probe.pending += 1;
+      const frame = () =>
+        requestAnimationFrame(() => {
+          if (!watch.done(before)) return frame();
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => {
+            probe.samples.push(performance.now() - start);
+            probe.pending -= 1;
+          };
+          channel.port2.postMessage(null);
+        });
+      frame();
+    };
     const MODIFIERS = new Set(["Control", "Shift", "Alt", "Meta"]);
-    addEventListener(
-      "keydown",
-      (event) => {
-        const watch = watches[probe.watch];
-        if (!watch || MODIFIERS.has(event.key)) return;
-        const start = event.timeStamp;
-        const before = watch.snapshot();
-        probe.pending += 1;
-        const frame = () =>
-          requestAnimationFrame(() => {
-            if (!watch.done(before)) return frame();
-            const channel = new MessageChannel();
-            channel.port1.onmessage = () => {
-              probe.samples.push(performance.now() - start);
-              probe.pending -= 1;
-            };
-            channel.port2.postMessage(null);
-          });
-        frame();
-      },
-      true,
-    );
+    addEventListener("keydown", (event) => MODIFIERS.has(event.key) || begin(event.timeStamp), true);
+    // Before the page's own listeners run the command.
+    const events = window.__keluEvents;
+    const dispatch = events.dispatchEvent.bind(events);
+    events.dispatchEvent = (event) => {
+      if (event.type === "kelu:menu") begin(performance.now());
+      return dispatch(event);
+    };
   });
 }
 

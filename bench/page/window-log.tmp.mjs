@@ -1,0 +1,268 @@
+// What the page benchmarks stand on: a real window of the executable under Xvfb (through the
+// end-to-end harness), real key presses from xdotool on the same display, and a probe in the
+// page that times each key press from its keydown to the end of the first frame painted once
+// the key's effect is on screen. Also the process tree's CPU time and memory, and the figures'
+// printing.
+import { execFile, execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { promisify } from "node:util";
+import { closeContext, openContext, sleep, waitFor } from "../../e2e/harness-log.tmp.mjs";
+
+const run = promisify(execFile);
+
+/**
+ * Opens a window of the real executable (options as the harness's openContext) and gives it
+ * the keyboard. Answers {context, browser, pid, press(...keys), close()}.
+ */
+export async function openWindow(display, options = {}) {
+  const context = await openContext(display, options);
+  const { browser, driver } = context;
+  const env = { ...process.env, DISPLAY: display };
+  try {
+    await waitFor(
+      () => browser.execute(() => document.querySelectorAll(".tab").length > 0),
+      "the window's first tab",
+    );
+    const pid = Number(execFileSync("pgrep", ["-P", String(driver.pid)]).toString().trim().split("\n")[0]);
+    const windows = await waitFor(async () => {
+      const found = await run("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { env }).catch(() => null);
+      return found?.stdout.trim();
+    }, "the program's X window");
+    const xid = windows.split("\n").pop();
+    // No window manager runs on the display: the focus is given directly.
+    await run("xdotool", ["windowfocus", "--sync", xid], { env });
+    await installProbe(browser);
+    return {
+      context,
+      browser,
+      pid,
+      /** Presses keys (xdotool names: "a", "ctrl+s", "ctrl+Tab") one after the other. */
+      press: (...keys) => run("xdotool", ["key", "--delay", "0", ...keys], { env }),
+      close: () => closeContext(context),
+    };
+  } catch (error) {
+    await closeContext(context);
+    throw error;
+  }
+}
+
+// In the page: every keydown other than a lone modifier starts a sample when a watch is set.
+// The watch's snapshot is taken at the keydown; once a frame finds the watch's condition met,
+// a task posted from that frame's animation callback runs after the frame's rendering, and its
+// time ends the sample.
+function installProbe(browser) {
+  return browser.execute(function () {
+    const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+    const visibleEditor = () => document.querySelector(".editor-host:not([hidden]) .cm-content");
+    const watches = {
+      // The cursor figure of the status bar changed: the editor and the window both followed.
+      position: {
+        snapshot: () => text(".statusbar .pos"),
+        done: (before) => text(".statusbar .pos") !== before,
+      },
+      // Another tab is current and its editor shows lines.
+      tab: {
+        snapshot: () => text(".tab.active .name"),
+        done: (before) =>
+          text(".tab.active .name") !== before && Boolean(visibleEditor()?.querySelector(".cm-line")),
+      },
+      // The save's confirmation is in the status bar and the document reads as saved.
+      saved: {
+        snapshot: () => null,
+        done: () =>
+          text(".statusbar .state") === "Enregistré" && (text(".statusbar .spacer") ?? "").startsWith("Enregistré :"),
+      },
+    };
+    const probe = { watch: null, samples: [], pending: 0 };
+    window.__benchProbe = probe;
+    const MODIFIERS = new Set(["Control", "Shift", "Alt", "Meta"]);
+    addEventListener(
+      "keydown",
+      (event) => {
+        const watch = watches[probe.watch];
+        if (!watch || MODIFIERS.has(event.key)) return;
+        const start = event.timeStamp;
+        const before = watch.snapshot();
+        probe.pending += 1;
+        const frame = () =>
+          requestAnimationFrame(() => {
+            if (!watch.done(before)) return frame();
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => {
+              probe.samples.push(performance.now() - start);
+              probe.pending -= 1;
+            };
+            channel.port2.postMessage(null);
+          });
+        frame();
+      },
+      true,
+    );
+  });
+}
+
+/** Sets what the next key presses are timed until ("position", "tab", "saved"; null: none). */
+export function setWatch(browser, watch) {
+  return browser.execute((watch) => {
+    window.__benchProbe.watch = watch;
+  }, watch);
+}
+
+/** Waits for `count` samples after the first `from`, none left under way; answers them (null: none came). */
+function samplesFrom(browser, from, count) {
+  return browser.executeAsync(
+    function (from, count, done) {
+      const probe = window.__benchProbe;
+      const end = performance.now() + 10000;
+      const poll = () => {
+        if (probe.samples.length >= from + count && probe.pending === 0) {
+          return done(probe.samples.slice(from, from + count));
+        }
+        if (performance.now() > end) return done(null);
+        setTimeout(poll, 2);
+      };
+      poll();
+    },
+    from,
+    count,
+  );
+}
+
+/**
+ * Presses each of `keys` in turn, waiting for its sample before the next one (a short, varying
+ * pause between presses keeps them from falling in step with the frames). Answers the times in
+ * ms, one per key.
+ */
+export async function timeKeys(win, watch, keys) {
+  await setWatch(win.browser, watch);
+  const from = await win.browser.execute(() => window.__benchProbe.samples.length);
+  for (let i = 0; i < keys.length; i += 1) {
+    await win.press(keys[i]);
+    if ((await samplesFrom(win.browser, from + i, 1)) === null) {
+      throw new Error(`no paint after the key ${keys[i]} (watch ${watch})`);
+    }
+    await sleep(15 + ((i * 7) % 20));
+  }
+  const samples = await samplesFrom(win.browser, from, keys.length);
+  await setWatch(win.browser, null);
+  return samples;
+}
+
+/** `count` letter keys, a to z over and over. */
+export function letters(count) {
+  return Array.from({ length: count }, (_, i) => String.fromCharCode(97 + (i % 26)));
+}
+
+/** Opens files the way a drop on the window does: the page's own "kelu:drop" event. */
+export function dropFiles(browser, paths) {
+  return browser.execute((paths) => {
+    window.__keluEvents.dispatchEvent(new CustomEvent("kelu:drop", { detail: { paths } }));
+  }, paths);
+}
+
+export function tabCount(browser) {
+  return browser.execute(() => document.querySelectorAll(".tab").length);
+}
+
+export async function waitForTabs(browser, count, timeout = 120000) {
+  await waitFor(async () => (await tabCount(browser)) === count, `${count} tabs`, timeout);
+}
+
+/** Sends a command over the page's bridge `count` times in a row; answers the mean ms of one. */
+export function timeCommand(browser, cmd, args, count) {
+  return browser.executeAsync(
+    async function (cmd, args, count, done) {
+      const send = (c, a) =>
+        window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd: c, args: a })).then((t) => JSON.parse(t));
+      await send(cmd, args);
+      const start = performance.now();
+      for (let i = 0; i < count; i += 1) await send(cmd, args);
+      done((performance.now() - start) / count);
+    },
+    cmd,
+    args,
+    count,
+  );
+}
+
+/** The program and every process below it. */
+export function processTree(pid) {
+  const tree = [pid];
+  for (let i = 0; i < tree.length; i += 1) {
+    try {
+      const children = execFileSync("pgrep", ["-P", String(tree[i])]).toString().split(/\s+/).filter(Boolean);
+      tree.push(...children.map(Number));
+    } catch {
+      // no children
+    }
+  }
+  return tree;
+}
+
+/** User and system CPU time of the processes, in seconds. */
+export function cpuSeconds(pids) {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return ticks / 100; // USER_HZ
+}
+
+/** The web process of the window: the program's child that runs the page. */
+export function webProcess(win) {
+  const pid = processTree(win.pid).find((p) => {
+    try {
+      return readFileSync(`/proc/${p}/comm`, "utf8").startsWith("WebKitWebProces");
+    } catch {
+      return false;
+    }
+  });
+  if (pid === undefined) throw new Error("no web process");
+  return pid;
+}
+
+/** Resident memory of a process, in bytes. */
+export function residentBytes(pid) {
+  const line = readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+) kB/m);
+  return Number(line[1]) * 1024;
+}
+
+/**
+ * The resident memory of a process once it has settled: sampled each second until two samples
+ * in a row differ by less than 1 %, at most `seconds` samples (the page's collector runs late).
+ */
+export async function settledResidentBytes(pid, seconds = 15) {
+  let last = residentBytes(pid);
+  for (let i = 0; i < seconds; i += 1) {
+    await sleep(1000);
+    const now = residentBytes(pid);
+    if (Math.abs(now - last) < last * 0.01) return now;
+    last = now;
+  }
+  return last;
+}
+
+export function median(values) {
+  return percentile(values, 50);
+}
+
+/** Nearest-rank percentile. */
+export function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
+}
+
+export const ms = (value) => `${value.toFixed(1)} ms`;
+export const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+
+/** One figure: what, the measured value and the baseline as shown, their ratio and its goal. */
+export function printRatio(what, measured, baseline, ratio, goal) {
+  const mark = ratio <= goal ? "" : "  MISSED";
+  console.log(`${what}: ${measured} vs ${baseline}, ratio ${ratio.toFixed(2)} (goal ≤ ${goal})${mark}`);
+}
