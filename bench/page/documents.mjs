@@ -15,7 +15,6 @@ import { sleep, startDisplay } from "../../e2e/harness.mjs";
 import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
 import {
   dropFiles,
-  letters,
   mb,
   median,
   ms,
@@ -25,6 +24,7 @@ import {
   settledResidentBytes,
   timeCommand,
   timeKeys,
+  typedKeys,
   waitForTabs,
   webProcess,
 } from "./window.mjs";
@@ -89,16 +89,16 @@ async function typing(display, folder) {
   const win = await openWindow(display);
   try {
     // The blank document is typed into first, so the file opens in a tab of its own.
-    await timeKeys(win, "position", letters(20));
+    await timeKeys(win, "position", typedKeys(20));
     await dropFiles(win.browser, [path]);
     await waitForTabs(win.browser, 2);
     await sleep(1500);
-    await timeKeys(win, "position", letters(20));
+    await timeKeys(win, "position", typedKeys(20));
     const samples = { big: [], empty: [] };
     // Blocks in turn, so that neither document is typed into only while the page is cold.
     for (let block = 0; block < BLOCKS; block += 1) {
       for (const which of ["big", "empty"]) {
-        samples[which].push(...(await timeKeys(win, "position", letters(KEYS_PER_BLOCK))));
+        samples[which].push(...(await timeKeys(win, "position", typedKeys(KEYS_PER_BLOCK))));
         await win.press("ctrl+Tab");
         await sleep(500);
       }

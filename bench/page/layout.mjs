@@ -1,8 +1,8 @@
 // The window's layout and the checker's remarks against typing, in a real window (Xvfb,
 // WebKitWebDriver, key presses from xdotool), each figure the keystroke-to-paint median
 // against a baseline measured in the same run:
-//   - the window with 50 tabs vs the bare editor of the documents benchmark (the window's one
-//     blank document, before any file is open), typing into the same document;
+//   - the window with 50 tabs vs the bare editor of the documents benchmark: typing into a
+//     window's one blank document, and into a new blank one beside 49 others in another window;
 //   - at the end of a 1 MB single-line document vs at its start;
 //   - a French plain-text document of 200,000 characters with 5,000 remarks shown vs the same
 //     document unchecked (F7).
@@ -13,7 +13,18 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { root, sleep, startDisplay, waitFor } from "../../e2e/harness.mjs";
 import { asciiText, frenchText, singleLine, writeFiles } from "./fixtures.mjs";
-import { dropFiles, letters, median, ms, openWindow, printRatio, timeKeys, waitForTabs } from "./window.mjs";
+import {
+  dropFiles,
+  letters,
+  median,
+  ms,
+  openWindow,
+  printRatio,
+  timeInTurn,
+  timeKeys,
+  typedKeys,
+  waitForTabs,
+} from "./window.mjs";
 
 const TABS = 50;
 const KEYS_PER_BLOCK = 50;
@@ -22,21 +33,24 @@ const REMARKS = 5000;
 const CHECKED_CHARS = 200_000;
 
 async function tabs(display, folder) {
+  // The first file takes the place of the blank document; a new blank one then makes the last tab.
   const paths = writeFiles(folder, "tab", ".txt", TABS - 1, asciiText(100_000));
-  const win = await openWindow(display);
+  const bare = await openWindow(display);
+  let full = null;
   try {
-    await timeKeys(win, "position", letters(30));
-    const bare = median(await timeKeys(win, "position", letters(KEYS_PER_BLOCK * BLOCKS)));
-    // The typed document keeps its place; the files open after it and the last one is shown.
-    await dropFiles(win.browser, paths);
-    await waitForTabs(win.browser, TABS);
-    await win.press("ctrl+Tab");
+    full = await openWindow(display);
+    await dropFiles(full.browser, paths);
+    await waitForTabs(full.browser, TABS - 1);
+    await full.press("ctrl+n");
+    await waitForTabs(full.browser, TABS);
     await sleep(2000);
-    await timeKeys(win, "position", letters(10));
-    const full = median(await timeKeys(win, "position", letters(KEYS_PER_BLOCK * BLOCKS)));
-    printRatio(`keystroke to paint, the window with ${TABS} tabs`, ms(full), `bare editor ${ms(bare)}`, full / bare, 1.2);
+    const block = KEYS_PER_BLOCK / 2;
+    await timeInTurn([bare, full], "position", 1, () => typedKeys(block));
+    const [alone, beside] = await timeInTurn([bare, full], "position", BLOCKS * 2, (i) => typedKeys(block, (i + 1) * block));
+    printRatio(`keystroke to paint, the window with ${TABS} tabs`, ms(median(beside)), `bare editor ${ms(median(alone))}`, median(beside) / median(alone), 1.2);
   } finally {
-    await win.close();
+    await full?.close();
+    await bare.close();
   }
 }
 
@@ -95,15 +109,15 @@ async function remarks(display, folder) {
     await dropFiles(win.browser, [path]);
     const shown = () => waitFor(async () => (await remarkCount(win.browser)) === REMARKS, `${REMARKS} remarks`, 30000);
     await shown();
-    await timeKeys(win, "position", letters(20));
+    await timeKeys(win, "position", typedKeys(20));
     const samples = { checked: [], unchecked: [] };
     for (let block = 0; block < BLOCKS; block += 1) {
       await shown();
-      samples.checked.push(...(await timeKeys(win, "position", letters(KEYS_PER_BLOCK))));
+      samples.checked.push(...(await timeKeys(win, "position", typedKeys(KEYS_PER_BLOCK))));
       await win.press("F7");
       await waitFor(async () => (await remarkCount(win.browser)) === 0, "no remarks");
       await sleep(500);
-      samples.unchecked.push(...(await timeKeys(win, "position", letters(KEYS_PER_BLOCK))));
+      samples.unchecked.push(...(await timeKeys(win, "position", typedKeys(KEYS_PER_BLOCK))));
       await win.press("F7");
     }
     const checked = median(samples.checked);

@@ -30,6 +30,8 @@ export async function openWindow(display, options = {}) {
       context,
       browser,
       pid,
+      /** Gives this window the keyboard again (another window of the run may have taken it). */
+      focus: () => focusWindow(context),
       /** Presses keys (xdotool names: "a", "ctrl+s", "ctrl+Tab") one after the other. */
       press: (...keys) => run("xdotool", ["key", "--delay", "0", ...keys], { env }),
       close: () => closeContext(context),
@@ -47,28 +49,32 @@ export async function openWindow(display, options = {}) {
 // time ends the sample.
 function installProbe(browser) {
   return browser.execute(function () {
-    const text = (selector) => document.querySelector(selector)?.textContent ?? null;
-    const visibleEditor = () => document.querySelector(".editor-host:not([hidden]) .cm-content");
+    // Looked up by class alone: a selector query walks the whole page, which with many open
+    // editors would weigh on the very frames being timed.
+    const first = (name) => document.getElementsByClassName(name)[0];
+    const text = (name) => first(name)?.textContent ?? null;
+    const activeName = () => first("tab active")?.getElementsByClassName("name")[0]?.textContent ?? null;
+    const hosts = document.getElementsByClassName("editor-host");
+    const visibleHost = () => [...hosts].find((host) => !host.hidden);
     const watches = {
       // The cursor figure of the status bar changed: the editor and the window both followed.
       position: {
-        snapshot: () => text(".statusbar .pos"),
-        done: (before) => text(".statusbar .pos") !== before,
+        snapshot: () => text("pos"),
+        done: (before) => text("pos") !== before,
       },
       // Another tab is current and its editor shows lines.
       tab: {
-        snapshot: () => text(".tab.active .name"),
-        done: (before) =>
-          text(".tab.active .name") !== before && Boolean(visibleEditor()?.querySelector(".cm-line")),
+        snapshot: activeName,
+        done: (before) => activeName() !== before && visibleHost()?.getElementsByClassName("cm-line").length > 0,
       },
       // The save's confirmation is in the status bar and the document reads as saved.
       saved: {
         snapshot: () => null,
-        done: () =>
-          text(".statusbar .state") === "Enregistré" && (text(".statusbar .spacer") ?? "").startsWith("Enregistré :"),
+        done: () => text("state") === "Enregistré" && (text("spacer") ?? "").startsWith("Enregistré :"),
       },
     };
-    const probe = { watch: null, samples: [], pending: 0 };
+    // Waiters are called once a sample ends with none left under way.
+    const probe = { watch: null, samples: [], pending: 0, waiters: [] };
     window.__benchProbe = probe;
     const begin = (start) => {
       const watch = watches[probe.watch];
@@ -82,6 +88,7 @@ function installProbe(browser) {
           channel.port1.onmessage = () => {
             probe.samples.push(performance.now() - start);
             probe.pending -= 1;
+            if (probe.pending === 0) for (const waiter of probe.waiters.splice(0)) waiter();
           };
           channel.port2.postMessage(null);
         });
@@ -111,15 +118,13 @@ function samplesFrom(browser, from, count) {
   return browser.executeAsync(
     function (from, count, done) {
       const probe = window.__benchProbe;
-      const end = performance.now() + 10000;
-      const poll = () => {
-        if (probe.samples.length >= from + count && probe.pending === 0) {
-          return done(probe.samples.slice(from, from + count));
-        }
-        if (performance.now() > end) return done(null);
-        setTimeout(poll, 2);
+      const timer = setTimeout(() => done(null), 10000);
+      const check = () => {
+        if (probe.samples.length < from + count || probe.pending > 0) return probe.waiters.push(check);
+        clearTimeout(timer);
+        done(probe.samples.slice(from, from + count));
       };
-      poll();
+      check();
     },
     from,
     count,
@@ -146,9 +151,40 @@ export async function timeKeys(win, watch, keys) {
   return samples;
 }
 
+/**
+ * Times `blocks` blocks of the keys that `keys(block)` gives in each window in turn, so that a drift
+ * of the machine's load weighs on every window alike. Answers the samples of each window.
+ */
+export async function timeInTurn(wins, watch, blocks, keys) {
+  const samples = wins.map(() => []);
+  for (let block = 0; block < blocks; block += 1) {
+    for (const [i, win] of wins.entries()) {
+      await win.focus();
+      await sleep(300);
+      samples[i].push(...(await timeKeys(win, watch, keys(block))));
+    }
+  }
+  return samples;
+}
+
 /** `count` letter keys, a to z over and over. */
 export function letters(count) {
   return Array.from({ length: count }, (_, i) => String.fromCharCode(97 + (i % 26)));
+}
+
+/**
+ * `count` keys of ordinary typing from the `from`th on: words, spaces and a new line every 40
+ * keys, so that a long run of keys does not make one ever longer line (whose wrapping costs
+ * more with each key).
+ */
+export function typedKeys(count, from = 0) {
+  const words = "le chat dort sur la table du jardin ";
+  return Array.from({ length: count }, (_, k) => {
+    const i = from + k;
+    if (i % 40 === 39) return "Return";
+    const c = words[i % words.length];
+    return c === " " ? "space" : c;
+  });
 }
 
 /** Opens files the way a drop on the window does: the page's own "kelu:drop" event. */
