@@ -3,7 +3,8 @@
 //   - opening a 5 MB UTF-8 source file, from the drop that hands its path to the page to the
 //     first frame showing its text, vs the read_text call alone on the same file;
 //   - keystroke to paint in a 5 MB document vs an empty one, median and 95th percentile;
-//   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2;
+//   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
+//     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
 //     and with 50 blank documents vs the window with its one document.
 //
@@ -22,6 +23,7 @@ import {
   percentile,
   printRatio,
   settledResidentBytes,
+  timeInTurn,
   timeCommand,
   timeKeys,
   typedKeys,
@@ -115,21 +117,23 @@ async function typing(display, folder) {
 
 async function switching(display, folder) {
   const paths = writeFiles(folder, "tab", ".txt", MANY, asciiText(100_000));
-  const win = await openWindow(display);
+  const few = await openWindow(display);
+  let many = null;
   try {
+    many = await openWindow(display);
     // The first file takes the blank document's place.
-    const measure = async (from, count) => {
-      await dropFiles(win.browser, paths.slice(from, count));
+    for (const [win, count] of [[few, 2], [many, MANY]]) {
+      await dropFiles(win.browser, paths.slice(0, count));
       await waitForTabs(win.browser, count);
-      await sleep(2000);
-      await timeKeys(win, "tab", Array(20).fill("ctrl+Tab"));
-      return median(await timeKeys(win, "tab", Array(SWITCHES).fill("ctrl+Tab")));
-    };
-    const two = await measure(0, 2);
-    const many = await measure(2, MANY);
-    printRatio(`switching tabs, ${MANY} documents of 100 kB`, ms(many), `2 documents ${ms(two)}`, many / two, 1.2);
+    }
+    await sleep(2000);
+    const switches = () => Array(SWITCHES / BLOCKS).fill("ctrl+Tab");
+    await timeInTurn([few, many], "tab", 1, switches);
+    const [two, fifty] = (await timeInTurn([few, many], "tab", BLOCKS, switches)).map(median);
+    printRatio(`switching tabs, ${MANY} documents of 100 kB`, ms(fifty), `2 documents ${ms(two)}`, fifty / two, 1.2);
   } finally {
-    await win.close();
+    await many?.close();
+    await few.close();
   }
 }
 

@@ -46,7 +46,7 @@ async function tabs(display, folder) {
     await sleep(2000);
     const block = KEYS_PER_BLOCK / 2;
     await timeInTurn([bare, full], "position", 1, () => typedKeys(block));
-    const [alone, beside] = await timeInTurn([bare, full], "position", BLOCKS * 2, (i) => typedKeys(block, (i + 1) * block));
+    const [alone, beside] = await timeInTurn([bare, full], "position", BLOCKS * 4, (i) => typedKeys(block, (i + 1) * block));
     printRatio(`keystroke to paint, the window with ${TABS} tabs`, ms(median(beside)), `bare editor ${ms(median(alone))}`, median(beside) / median(alone), 1.2);
   } finally {
     await full?.close();
