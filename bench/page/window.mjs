@@ -30,8 +30,10 @@ export async function openWindow(display, options = {}) {
       context,
       browser,
       pid,
-      /** Gives this window the keyboard again (another window of the run may have taken it). */
-      focus: () => focusWindow(context),
+      /** Puts this window on top with the keyboard (another window of the run may have had both). */
+      focus: async () => {
+        await run("xdotool", ["windowraise", await focusWindow(context)], { env });
+      },
       /** Presses keys (xdotool names: "a", "ctrl+s", "ctrl+Tab") one after the other. */
       press: (...keys) => run("xdotool", ["key", "--delay", "0", ...keys], { env }),
       close: () => closeContext(context),
