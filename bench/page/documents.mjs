@@ -9,10 +9,7 @@
 //     and with 50 blank documents vs the window with its one document.
 //
 //   node bench/page/documents.mjs [opening|typing|switching|memory]     (needs scripts/build release)
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { sleep, startDisplay } from "../../e2e/harness.mjs";
+import { sleep } from "../../e2e/harness.mjs";
 import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
 import {
   dropFiles,
@@ -22,6 +19,7 @@ import {
   openWindow,
   percentile,
   printRatio,
+  runParts,
   settledResidentBytes,
   timeInTurn,
   timeCommand,
@@ -170,14 +168,4 @@ async function memory(display, folder) {
   }
 }
 
-const only = process.argv[2];
-const folder = mkdtempSync(join(tmpdir(), "kelutext-bench-"));
-const { display, stop } = await startDisplay();
-try {
-  for (const [name, part] of Object.entries({ opening, typing, switching, memory })) {
-    if (!only || only === name) await part(display, folder);
-  }
-} finally {
-  stop();
-  rmSync(folder, { recursive: true, force: true });
-}
+await runParts({ opening, typing, switching, memory });

@@ -8,10 +8,9 @@
 //     document unchecked (F7).
 //
 //   node bench/page/layout.mjs [tabs|line|remarks]     (needs scripts/build release)
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { root, sleep, startDisplay, waitFor } from "../../e2e/harness.mjs";
+import { root, sleep, waitFor } from "../../e2e/harness.mjs";
 import { asciiText, frenchText, singleLine, writeFiles } from "./fixtures.mjs";
 import {
   dropFiles,
@@ -20,6 +19,7 @@ import {
   ms,
   openWindow,
   printRatio,
+  runParts,
   timeInTurn,
   timeKeys,
   typedKeys,
@@ -134,14 +134,4 @@ async function remarks(display, folder) {
   }
 }
 
-const only = process.argv[2];
-const folder = mkdtempSync(join(tmpdir(), "kelutext-bench-"));
-const { display, stop } = await startDisplay();
-try {
-  for (const [name, part] of Object.entries({ tabs, line, remarks })) {
-    if (!only || only === name) await part(display, folder);
-  }
-} finally {
-  stop();
-  rmSync(folder, { recursive: true, force: true });
-}
+await runParts({ tabs, line, remarks });

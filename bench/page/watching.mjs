@@ -9,10 +9,8 @@
 //     call alone with the same text.
 //
 //   node bench/page/watching.mjs [idle|check|save]     (needs scripts/build release)
-import { mkdtempSync, rmSync, utimesSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { sleep, startDisplay } from "../../e2e/harness.mjs";
+import { utimesSync } from "node:fs";
+import { sleep } from "../../e2e/harness.mjs";
 import { sourceText, writeFiles } from "./fixtures.mjs";
 import {
   cpuSeconds,
@@ -23,6 +21,7 @@ import {
   openWindow,
   printRatio,
   processTree,
+  runParts,
   timeCommand,
   timeKeys,
   waitForTabs,
@@ -179,14 +178,4 @@ async function save(display, folder) {
   }
 }
 
-const only = process.argv[2];
-const folder = mkdtempSync(join(tmpdir(), "kelutext-bench-"));
-const { display, stop } = await startDisplay();
-try {
-  for (const [name, part] of Object.entries({ idle, check, save })) {
-    if (!only || only === name) await part(display, folder);
-  }
-} finally {
-  stop();
-  rmSync(folder, { recursive: true, force: true });
-}
+await runParts({ idle, check, save });

@@ -4,11 +4,32 @@
 // the key's effect is on screen. Also the process tree's CPU time and memory, and the figures'
 // printing.
 import { execFile, execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { promisify } from "node:util";
-import { closeContext, focusWindow, openContext, sleep, waitFor } from "../../e2e/harness.mjs";
+import { closeContext, focusWindow, openContext, sleep, startDisplay, waitFor } from "../../e2e/harness.mjs";
 
 const run = promisify(execFile);
+
+/**
+ * Runs the benchmark's parts, or only the one named on the command line, each with the virtual
+ * display and a scratch folder for its files.
+ */
+export async function runParts(parts) {
+  const only = process.argv[2];
+  if (only && !(only in parts)) throw new Error(`no part ${only}: ${Object.keys(parts).join(", ")}`);
+  const folder = mkdtempSync(join(tmpdir(), "kelutext-bench-"));
+  const { display, stop } = await startDisplay();
+  try {
+    for (const [name, part] of Object.entries(parts)) {
+      if (!only || only === name) await part(display, folder);
+    }
+  } finally {
+    stop();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 /**
  * Opens a window of the real executable (options as the harness's openContext) and gives it
