@@ -5,22 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { bridge, root, waitFor } from "./harness.mjs";
-
-const fakeChecker = join(root, "build/native/kelucorrect/kelu_fake_checker");
-
-// Installs the stand-in as the checker's command-line tool; its scenario file says how it answers.
-function installChecker(dataDir, scenario) {
-  const appdata = dirname(dataDir);
-  const cli = join(appdata, "kc");
-  symlinkSync(fakeChecker, cli);
-  writeFileSync(`${cli}.scenario`, `${scenario}\n`);
-  mkdirSync(join(appdata, "Tarvine"));
-  writeFileSync(
-    join(appdata, "Tarvine", "kelucorrect.json"),
-    JSON.stringify({ kelucorrect_version: "2.1", cli, products: { kelutext: { enabled: true } } }),
-  );
-}
+import { bridge, fakeChecker, installChecker, waitFor } from "./harness.mjs";
 
 // Installs the stand-in as the checker's desktop application, which adds one line to
 // "starts.txt" beside it each time it starts; the checker is not enabled for KeluText.

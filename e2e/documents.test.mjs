@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, showTab, waitFor, windowView } from "./harness.mjs";
+import { bridge, editorReady, showTab, typeInEditor, waitFor, windowView } from "./harness.mjs";
 
 const LOSSY = "Certains octets ne sont pas valides en UTF-8 avec BOM : ils sont affichés « � » et seraient perdus à l'enregistrement. Essayez Outils → Rouvrir avec l'encodage.";
 const MIXED = "Fins de ligne mélangées : elles seront enregistrées en CRLF.";
@@ -42,16 +42,6 @@ function unmount(dir) {
   } catch {
     // nothing mounted
   }
-}
-
-const editorReady = (browser) =>
-  waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
-
-/** Types into the current editor through real key events. */
-async function typeInEditor(browser, keys) {
-  await editorReady(browser);
-  await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
-  await browser.keys(keys);
 }
 
 let readOnly = null;

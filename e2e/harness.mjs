@@ -1,14 +1,15 @@
 // What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
 // own data folder, the real executable started by the driver, and calls over the page bridge.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { remote } from "webdriverio";
 
 export const root = resolve(import.meta.dirname, "..");
 export const binary = join(root, "build/native/kelutext");
+export const fakeChecker = join(root, "build/native/kelucorrect/kelu_fake_checker");
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
@@ -50,6 +51,22 @@ export function startDisplay() {
       if (text.includes("\n")) done({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
     });
   });
+}
+
+/**
+ * Installs the stand-in checker as the checker's command-line tool, enabled for KeluText, in the
+ * data folder's parent (APPDATA); its scenario file says how it answers.
+ */
+export function installChecker(dataDir, scenario) {
+  const appdata = dirname(dataDir);
+  const cli = join(appdata, "kc");
+  symlinkSync(fakeChecker, cli);
+  writeFileSync(`${cli}.scenario`, `${scenario}\n`);
+  mkdirSync(join(appdata, "Tarvine"));
+  writeFileSync(
+    join(appdata, "Tarvine", "kelucorrect.json"),
+    JSON.stringify({ kelucorrect_version: "2.1", cli, products: { kelutext: { enabled: true } } }),
+  );
 }
 
 /** Environment of the program and of every launch the test makes itself. */
@@ -164,6 +181,31 @@ export function bridge(browser, command, args = {}) {
   );
 }
 
+/** The process id of the running instance that the driver of context started. */
+export function programPid(context) {
+  return Number(execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim().split(/\s+/)[0]);
+}
+
+/** The web processes of that instance. */
+export function webProcesses(context) {
+  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", String(programPid(context))]).toString();
+  return children
+    .split("\n")
+    .filter((line) => line.includes("WebKitWebProces"))
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
+}
+
+/** Waits for the current document's editor. */
+export const editorReady = (browser) =>
+  waitFor(() => browser.execute(() => Boolean(document.querySelector(".editor-host:not([hidden]) .cm-content"))), "the editor");
+
+/** Types into the current editor through real key events. */
+export async function typeInEditor(browser, keys) {
+  await editorReady(browser);
+  await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
+  await browser.keys(keys);
+}
+
 /** Counts the deliveries of a native event in the current window's page. */
 export async function countEvents(browser, event) {
   const listened = await bridge(browser, "shell:event.listen", { event });
@@ -207,21 +249,31 @@ export async function showTab(browser, name) {
   if (!clicked) throw new Error(`no tab ${name}`);
 }
 
-/** Runs xdotool on the test's display. */
+/** Runs xdotool on the test's display: real X input, as GTK receives a person's keys and mouse. */
 export function xdotool(context, ...args) {
   return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
 }
 
-/** Gives the program's window the keyboard, as a click into it would. */
-export async function focusWindow(context) {
-  const program = execFileSync("pgrep", ["-P", String(context.driver.pid)]).toString().split(/\s+/)[0];
+/** The program's visible X windows, each {id, name}, in the order X lists them. */
+export function programWindows(context) {
+  let ids = [];
+  try {
+    ids = xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context))).split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool ends with 1 when it finds nothing
+  }
+  return ids.map((id) => ({ id, name: xdotool(context, "getwindowname", id) }));
+}
+
+/**
+ * Gives the keyboard to the program's window whose title contains `title` (the last one listed
+ * without it), as a click into it would; answers its X window id.
+ */
+export async function focusWindow(context, title) {
   const window = await waitFor(() => {
-    try {
-      return xdotool(context, "search", "--onlyvisible", "--pid", program).split("\n").pop();
-    } catch {
-      return null;
-    }
-  }, "the program's window");
+    const windows = programWindows(context).filter((w) => title === undefined || w.name.includes(title));
+    return windows.pop()?.id;
+  }, `the program's window${title === undefined ? "" : ` « ${title} »`}`);
   xdotool(context, "windowfocus", "--sync", window);
   return window;
 }

@@ -1,15 +1,18 @@
 // Runs every end-to-end test against the real executable; ends with "N passed, M failed".
 import { closeContext, openContext, startDisplay } from "./harness.mjs";
+import bulkTests from "./bulk.test.mjs";
 import checkerTests from "./checker.test.mjs";
+import checkingTests from "./checking.test.mjs";
 import commandTests from "./commands.test.mjs";
 import documentTests from "./documents.test.mjs";
 import lookTests from "./look.test.mjs";
 import menuTests from "./menu.test.mjs";
 import pageTests from "./page.test.mjs";
+import savingTests from "./saving.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests, ...commandTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests, ...lookTests];
+const tests = [...startupTests, ...shellTests, ...commandTests, ...bulkTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests, ...lookTests, ...savingTests, ...checkingTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;

@@ -1,23 +1,12 @@
 // The shell seen from the page: grants, the page policy, navigation, window notifications.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { homedir } from "node:os";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor } from "./harness.mjs";
+import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor, webProcesses } from "./harness.mjs";
 
 const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
-
-// The web processes of the running instance that the driver started.
-function webProcesses(context) {
-  const program = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]).toString().trim();
-  const children = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", program]).toString();
-  return children
-    .split("\n")
-    .filter((line) => line.includes("WebKitWebProces"))
-    .map((line) => Number(line.trim().split(/\s+/)[0]));
-}
 
 // The page of "main" listens to close requests and then stops answering (stopMain, given the
 // web processes of "main", may return a function that undoes the stop); the page of

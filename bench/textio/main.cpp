@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/detector/corpus.h"
 #include "encoding/encoding.h"
 #include "textio/line_endings.h"
 #include "textio/read.h"
@@ -193,6 +194,48 @@ int main(int argc, char** argv) {
   std::printf("\n%-28s %10.1f %12.1f %12.1f %7.2fx %5.1fx\n", "write UTF-8 CRLF",
               static_cast<double>(crlf_bytes.size()) / 1e6, plain_write * 1e3, our_write * 1e3,
               our_write / plain_write, 1.5);
+
+  // What detection costs on natural prose: the catalogue text of the detector's corpus, read
+  // with detection against the same read with the encoding given.
+  struct Prose {
+    const char* label;
+    const char* language;
+    encoding::Encoding encoding;
+    std::size_t size;
+  };
+  const Prose proses[] = {
+      {"windows-1252 French prose", "fr", encoding::Encoding::windows_1252, target_size},
+      {"Shift_JIS Japanese prose", "ja", encoding::Encoding::shift_jis, target_size / 10},
+      {"windows-1251 Russian prose", "ru", encoding::Encoding::windows_1251, target_size / 10},
+  };
+  std::printf("\n%-28s %10s %12s %12s %8s %6s\n", "read with detection", "size (MB)", "given (ms)",
+              "detect (ms)", "ratio", "goal");
+  for (const Prose& p : proses) {
+    std::string path = folder + "/prose-" + p.language + ".txt";
+    std::string bytes =
+        kelu::encoding::detector::prose(KELU_DETECTOR_CORPUS, p.language, p.encoding, p.size);
+    if (bytes.empty()) {
+      std::printf("%-28s no corpus text\n", p.label);
+      continue;
+    }
+    save(path, bytes);
+    const std::string name(encoding::canonical_name(p.encoding));
+    double given = 1e9;
+    double detected = 1e9;
+    std::string answer;
+    for (int i = 0; i < rounds; ++i) {
+      given =
+          std::min(given, seconds_of_one([&] { (void)textio::read_text_file(path, name, false); }));
+      detected = std::min(detected, seconds_of_one([&] {
+                            auto result = textio::read_text_file(path, std::nullopt, false);
+                            if (auto* read = std::get_if<textio::ReadResult>(&result))
+                              answer = read->encoding;
+                          }));
+    }
+    std::printf("%-28s %10.1f %12.1f %12.1f %7.2fx %5.1fx  (%s)\n", p.label,
+                static_cast<double>(bytes.size()) / 1e6, given * 1e3, detected * 1e3,
+                detected / given, 1.5, answer.c_str());
+  }
 
   // Free everything big before the child is forked, so that it starts small.
   std::string().swap(lf_text);

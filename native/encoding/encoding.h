@@ -88,9 +88,10 @@ bool has_encoder(Encoding encoding);
 // references are ever produced. Must only be called when has_encoder(encoding).
 Encoded encode(Encoding encoding, std::string_view utf8_text);
 
-// Guesses the legacy (non-UTF-8) encoding of data with the system's detector, fed all the
-// data at once. Always answers a WHATWG encoding; windows-1252 whenever the detector is unsure,
-// answers UTF-8 or UTF-16, or names something the standard does not have.
+// Guesses the legacy (non-UTF-8) encoding of data from all of it: the likeliest of the
+// single-byte and East Asian encodings under language models of the text they would decode
+// to. Never UTF-8 or UTF-16; windows-1252 when nothing else fits better, or when the data is
+// seven-bit (unless it is ISO-2022-JP).
 Encoding guess_legacy(std::string_view bytes);
 
 }  // namespace kelu::encoding

@@ -28,6 +28,12 @@ std::string describe_found(const Json& value) {
 
 Args::Args(std::string_view command, const Json& object) : command_(command), object_(object) {}
 
+Args Args::taking(std::string_view command, Json& object) {
+  Args args(command, object);
+  args.takes_strings_ = true;
+  return args;
+}
+
 const Json* Args::lookup(std::string_view key) const {
   if (!object_.is_object()) return nullptr;
   auto it = object_.find(key);
@@ -72,6 +78,9 @@ std::optional<T> typed(Args& args, std::string_view key, const Json* value) {
     args.wrong_type(key, *value, type_name<T>);
     return std::nullopt;
   }
+  // The object was given up as non-const (Args::taking), so it may be changed.
+  if constexpr (std::is_same_v<T, std::string>)
+    if (args.takes_strings()) return std::move(const_cast<Json*>(value)->get_ref<std::string&>());
   return value->get<T>();
 }
 

@@ -21,6 +21,9 @@ std::string describe_found(const Json& value);
 class Args {
  public:
   Args(std::string_view command, const Json& object);
+  // Over an object its caller gives up: each string is moved out of it as it is decoded, so a
+  // big text is never copied.
+  static Args taking(std::string_view command, Json& object);
 
   std::optional<std::string> required_string(std::string_view key);
   std::optional<bool> required_bool(std::string_view key);
@@ -41,6 +44,7 @@ class Args {
   void fail(std::string_view key, std::string_view detail);
 
   bool failed() const { return !error_.empty(); }
+  bool takes_strings() const { return takes_strings_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -51,6 +55,7 @@ class Args {
   std::string command_;
   const Json& object_;
   std::string error_;
+  bool takes_strings_ = false;
 };
 
 }  // namespace kelu::json

@@ -96,5 +96,20 @@ TEST(Args, SequencesOfStringsAndChoices) {
   }
 }
 
+TEST(Args, TakingMovesStringsOutInsteadOfCopying) {
+  auto object = *parse(
+      R"({"path":"/a","text":"un texte assez long pour avoir son propre tampon","encoding":"UTF-8"})");
+  const char* text_bytes = object["text"].get_ref<const std::string&>().data();
+  Args args = Args::taking("write_text", object);
+  std::optional<std::string> text = args.required_string("text");
+  std::optional<std::string> encoding;
+  ASSERT_TRUE(args.optional_string("encoding", encoding));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "un texte assez long pour avoir son propre tampon");
+  EXPECT_EQ(text->data(), text_bytes);  // the very same buffer
+  EXPECT_EQ(encoding, "UTF-8");
+  EXPECT_EQ(object["path"], "/a");  // what was not decoded stays
+}
+
 }  // namespace
 }  // namespace kelu::json

@@ -83,8 +83,8 @@ json::Json CommandArgs::value(std::string_view key) {
 }
 
 std::optional<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
-                                       const json::Json& object, std::string* error) {
-  json::Args args(command, object);
+                                       json::Json& object, std::string* error) {
+  json::Args args = json::Args::taking(command, object);
   std::vector<CommandArgs::Value> values;
   values.reserve(keys.size());
   for (const ArgKey& key : keys) {

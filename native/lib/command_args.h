@@ -50,7 +50,8 @@ class CommandArgs {
 
 // Decodes the keys in their order; at the first that fails, nothing, with the rejection text
 // "invalid args `KEY` for command `COMMAND`: DETAIL" in *error. Keys not listed are ignored.
+// Decoded strings are moved out of object, which is spent afterwards.
 std::optional<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
-                                       const json::Json& object, std::string* error);
+                                       json::Json& object, std::string* error);
 
 }  // namespace kelu::app

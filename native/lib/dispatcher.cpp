@@ -46,8 +46,7 @@ struct Call {
   Services& services;
   shell::Shell& shell;
   const std::string& window;
-  CommandArgs& args;
-  const Json& object;  // the arguments as the page sent them
+  CommandArgs& args;  // their strings moved out of the request, never copied
 };
 
 // Inline commands run on the main thread inside the request.
@@ -98,7 +97,11 @@ void deliver_json(const shell::Responder& responder, bool accepted,
 
 textio::FileCommandDone file_answer(const shell::Responder& responder) {
   return [responder](textio::FileCommandAnswer answer) {
-    deliver_json(responder, answer.ok, std::move(answer.json));
+    if (!answer.text) return deliver_json(responder, answer.ok, std::move(answer.json));
+    try {
+      responder.resolve_with_text({std::move(answer.json), "text", std::move(*answer.text)});
+    } catch (...) {
+    }
   };
 }
 
@@ -191,9 +194,10 @@ const std::vector<Command>& command_table() {
       {"kelucorrect_check",
        {{"text", ArgType::Text}, {"international", ArgType::Flag}},
        OwnTask{[](Call& call, const shell::Responder& responder) {
+                 const Json object{{"text", call.args.text("text")},
+                                   {"international", call.args.flag("international")}};
                  kelucorrect::kelucorrect_check(
-                     call.services.runtime, call.object,
-                     [responder](kelucorrect::CommandReply reply) {
+                     call.services.runtime, object, [responder](kelucorrect::CommandReply reply) {
                        // An answer is the JSON text of the remarks, a rejection a plain text.
                        if (reply.accepted)
                          deliver_json(responder, true, std::move(reply.text));
@@ -215,7 +219,7 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-void dispatch(Services& services, shell::Shell& shell, const shell::CommandRequest& request,
+void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& request,
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
   if (!command)
@@ -223,7 +227,7 @@ void dispatch(Services& services, shell::Shell& shell, const shell::CommandReque
   std::string error;
   std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
   if (!args) return responder.reject(std::move(error));
-  Call call{services, shell, request.window, *args, request.args};
+  Call call{services, shell, request.window, *args};
   try {
     if (const InlineRun* run = std::get_if<InlineRun>(&command->run))
       return deliver(responder, (*run)(call));

@@ -55,11 +55,25 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     *error = "message du pont illisible : le nom de la commande manque";
     return std::nullopt;
   }
-  BridgeRequest request{cmd->get<std::string>(), json::Json::object()};
+  BridgeRequest request{cmd->get<std::string>(), json::Json::object(), {}};
   // Arguments that are not an object carry no key: the command then answers as for any
   // missing key, naming it, or normally when it needs none.
   if (const auto args = message->find("args"); args != message->end() && args->is_object())
     request.args = std::move(*args);
+  if (const auto bulk = message->find("bulk"); bulk != message->end()) {
+    const auto bad_bulk = [&] {
+      *error = "message du pont illisible : les textes de « " + request.command +
+               " » envoyés à part sont mal désignés";
+      return std::nullopt;
+    };
+    if (!bulk->is_object()) return bad_bulk();
+    for (const auto& [key, upload] : bulk->items()) {
+      const auto held = request.args.find(key);
+      if (!upload.is_number_unsigned() || (held != request.args.end() && !held->is_null()))
+        return bad_bulk();
+      request.bulk.push_back({key, upload.get<std::uint64_t>()});
+    }
+  }
   return request;
 }
 
@@ -71,6 +85,12 @@ std::optional<std::string_view> shell_operation(std::string_view command) {
 
 std::string page_text(const json::Json& value) {
   return value.dump(-1, ' ', /*ensure_ascii=*/false, json::Json::error_handler_t::replace);
+}
+
+std::string joined_json(TextAnswer answer) {
+  json::Json value = json::parse(answer.json).value_or(json::Json::object());
+  value[answer.key] = std::move(answer.text);
+  return page_text(value);
 }
 
 std::string refused_operation(std::string_view operation, std::string_view window) {

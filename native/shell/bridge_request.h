@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.h"
+#include "shell/shell.h"
 
 namespace kelu::shell {
 
@@ -15,10 +19,23 @@ std::string_view page_origin();
 // is refused and the web view never navigates elsewhere.
 bool within_page_origin(std::string_view uri);
 
-// One message of a page: {"cmd": name, "args": object}, sent as JSON text.
+// A string of more than this many UTF-8 bytes crosses between the page and the native side as
+// bytes beside the JSON text (when the page's web process can take them); a smaller one stays
+// inside it.
+inline constexpr std::size_t kBulkThreshold = 64 * 1024;
+
+// An argument whose string the page sent apart, as the upload numbered `upload`.
+struct BulkArgument {
+  std::string key;
+  std::uint64_t upload;
+};
+
+// One message of a page: {"cmd": name, "args": object, "bulk": {key: upload, ...}}, sent as JSON
+// text; "bulk" is there only when strings of args were sent apart (their keys then hold null).
 struct BridgeRequest {
   std::string command;
   json::Json args;  // always an object: empty when the message has none, or not an object
+  std::vector<BulkArgument> bulk;
 };
 
 // Reads a message; on failure gives nothing and the French rejection text in *error.
@@ -31,6 +48,9 @@ std::optional<std::string_view> shell_operation(std::string_view command);
 // A value as the compact JSON text the page receives; text that is not valid UTF-8 (a file
 // name from the system, say) has each ill-formed sequence replaced by U+FFFD.
 std::string page_text(const json::Json& value);
+
+// The whole answer as one JSON text: the text put back at its key, which keeps its place.
+std::string joined_json(TextAnswer answer);
 
 // The rejection of a shell operation that no grant covers for the window.
 std::string refused_operation(std::string_view operation, std::string_view window);

@@ -22,12 +22,39 @@ TEST(BridgeRequest, ReadsNameAndArgumentsInTheirOrder) {
   }
 }
 
+TEST(BridgeRequest, StringsSentApartAreNamedByKeyAndUpload) {
+  std::string error;
+  auto request = read_request(
+      R"({"cmd":"write_text","args":{"path":"/a","text":null},"bulk":{"text":7}})", &error);
+  ASSERT_TRUE(request) << error;
+  ASSERT_EQ(request->bulk.size(), 1u);
+  EXPECT_EQ(request->bulk[0].key, "text");
+  EXPECT_EQ(request->bulk[0].upload, 7u);
+  // A key the page left out of args may be sent apart as well.
+  request = read_request(R"({"cmd":"write_text","args":{},"bulk":{"text":0}})", &error);
+  ASSERT_TRUE(request) << error;
+  EXPECT_EQ(request->bulk.size(), 1u);
+}
+
+TEST(BridgeRequest, JoinedJsonPutsTheTextBackInItsPlace) {
+  const std::string text("\xEF\xBB\xBF a\0b \xF0\x9F\x98\x80 \"q\"\n", 18);
+  EXPECT_EQ(joined_json({R"({"text":null,"encoding":"UTF-8","stat":{"size":1}})", "text", text}),
+            page_text(json::Json{{"text", text}, {"encoding", "UTF-8"}, {"stat", {{"size", 1}}}}));
+}
+
 TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "un objet JSON est attendu"},
       {"[1]", "un objet JSON est attendu"},
       {R"({"args":{}})", "le nom de la commande manque"},
       {R"({"cmd":3})", "le nom de la commande manque"},
+      {R"({"cmd":"x","bulk":[1]})", "les textes de « x » envoyés à part sont mal désignés"},
+      {R"({"cmd":"x","bulk":{"text":-1}})", "les textes de « x » envoyés à part sont mal désignés"},
+      {R"({"cmd":"x","bulk":{"text":"1"}})",
+       "les textes de « x » envoyés à part sont mal désignés"},
+      // A key cannot hold a string and be sent apart at once.
+      {R"({"cmd":"x","args":{"text":"a"},"bulk":{"text":1}})",
+       "les textes de « x » envoyés à part sont mal désignés"},
   };
   for (const auto& [text, detail] : cases) {
     std::string error;

@@ -62,5 +62,20 @@ TEST(Responder, JsonTextMadeAlreadyReachesThePageAsItIs) {
   EXPECT_EQ(texts, expected);
 }
 
+TEST(Responder, ATextAnswerGoesApartOrIsJoinedBackWithoutACarrier) {
+  std::vector<std::string> joined;
+  std::vector<TextAnswer> apart;
+  const TextAnswer answer{R"({"text":null,"n":1})", "text", "é\n"};
+  Responder([&](bool, std::string text) { joined.push_back(text); }).resolve_with_text(answer);
+  Responder carrier([&](bool, std::string text) { joined.push_back(text); },
+                    [&](TextAnswer a) { apart.push_back(std::move(a)); });
+  carrier.resolve_with_text(answer);
+  carrier.resolve(Json(2));  // answered already
+  EXPECT_EQ(joined, std::vector<std::string>{R"({"text":"é\n","n":1})"});
+  ASSERT_EQ(apart.size(), 1u);
+  EXPECT_EQ(apart[0].json, answer.json);
+  EXPECT_EQ(apart[0].text, answer.text);
+}
+
 }  // namespace
 }  // namespace kelu::shell

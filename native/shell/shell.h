@@ -57,6 +57,15 @@ enum class RunEvent {
   Exit,   // the last window is gone; the loop is about to end
 };
 
+// An answer object whose one big string travels beside its JSON instead of inside it: `json` is
+// the object's compact JSON with null at its top-level key `key`, and `text` (valid UTF-8) is
+// what belongs there. The page receives the same object either way, keys in their order.
+struct TextAnswer {
+  std::string json;
+  std::string key;
+  std::string text;
+};
+
 // Answers one bridge request, once, from any thread: copies share the request, and only the
 // first answer counts. When every copy is gone unanswered, the page receives a rejection.
 class Responder {
@@ -64,7 +73,9 @@ class Responder {
   // deliver(accepted, json_text): accepted is true for an answer, false for a rejection; the
   // text is the value's compact JSON as the page receives it.
   using Deliver = std::function<void(bool accepted, std::string json_text)>;
-  explicit Responder(Deliver deliver);
+  // Carries a TextAnswer with its text kept apart; without it the text is put back in the JSON.
+  using DeliverText = std::function<void(TextAnswer answer)>;
+  explicit Responder(Deliver deliver, DeliverText deliver_text = nullptr);
 
   void resolve(Json answer) const;
   void reject(Json rejection) const;
@@ -72,6 +83,8 @@ class Responder {
   // produced (on the pool), never again here.
   void resolve_json(std::string json_text) const;
   void reject_json(std::string json_text) const;
+  // An answer made on the pool with its big text never written into JSON.
+  void resolve_with_text(TextAnswer answer) const;
 
  private:
   struct State;

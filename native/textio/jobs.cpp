@@ -1,6 +1,7 @@
 #include "textio/jobs.h"
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -16,8 +17,16 @@ namespace {
 template <class Value>
 FileCommandAnswer to_answer(std::variant<Value, AppError> result) {
   if (auto* error = std::get_if<AppError>(&result))
-    return {false, json::dump_compact(to_json(*error))};
-  return {true, json::dump_compact(to_json(std::get<Value>(std::move(result))))};
+    return {false, json::dump_compact(to_json(*error)), {}};
+  Value value = std::get<Value>(std::move(result));
+  if constexpr (std::is_same_v<Value, ReadResult>) {
+    std::string text = std::move(value.text);
+    json::Json answer = to_json(std::move(value));
+    answer["text"] = nullptr;  // the key keeps its place
+    return {true, json::dump_compact(answer), std::move(text)};
+  } else {
+    return {true, json::dump_compact(to_json(std::move(value))), {}};
+  }
 }
 
 void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
@@ -29,7 +38,7 @@ void spawn(runtime::Runtime& runtime, std::function<FileCommandAnswer()> job,
         } else {
           // The description quotes an exception's text, which need not be valid UTF-8.
           AppError failed{"io", encoding::to_valid_utf8(result.failure), {}, {}, {}};
-          done({false, json::dump_compact(to_json(failed))});
+          done({false, json::dump_compact(to_json(failed)), {}});
         }
       });
 }

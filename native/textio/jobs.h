@@ -12,10 +12,13 @@
 
 namespace kelu::textio {
 
-// A command's answer: the compact JSON of its value (ok) or of its AppError rejection.
+// A command's answer: the compact JSON of its value (ok) or of its AppError rejection. The text
+// of a ReadResult is kept out of the JSON, whose "text" then holds null: a big text is never
+// escaped into JSON, and the bridge carries it as bytes.
 struct FileCommandAnswer {
   bool ok = false;
   std::string json;
+  std::optional<std::string> text;
 };
 using FileCommandDone = std::function<void(FileCommandAnswer)>;
 

@@ -13,7 +13,7 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
+TEST(FileJobs, AnswersAndRejectionsAsJsonTextWithTheReadTextApart) {
   MainLoop loop;
   runtime::Runtime runtime(2, loop.poster());
   TempDir dir;
@@ -34,10 +34,12 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonText) {
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_TRUE(answers[0].ok);
   EXPECT_TRUE(answers[0].json.starts_with(
-      R"({"text":"un\ndeux","encoding":"UTF-8","bom":false,"eol":"crlf","mixed_eol":false,)"
+      R"({"text":null,"encoding":"UTF-8","bom":false,"eol":"crlf","mixed_eol":false,)"
       R"("lossy":false,"stat":{"exists":true,"mtime":)"))
       << answers[0].json;
   EXPECT_TRUE(answers[0].json.ends_with(R"(,"size":8},"readonly":false})")) << answers[0].json;
+  EXPECT_EQ(answers[0].text, "un\ndeux");
+  for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(answers[i].text, std::nullopt);
   EXPECT_FALSE(answers[1].ok);
   EXPECT_EQ(answers[1].json, R"({"code":"notfound","message":"« )" + dir.file("none") +
                                  R"( » : fichier introuvable"})");

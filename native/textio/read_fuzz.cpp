@@ -1,6 +1,8 @@
 // libFuzzer target for the read path: detection and decoding of arbitrary bytes, detected and
 // with each family of given encodings. Whatever the bytes, the text is valid UTF-8 with LF
-// line ends only, and only detection may refuse content as binary.
+// line ends only, and only detection may refuse content as binary. The legacy-encoding guess
+// also sees every input whole, NUL bytes and UTF-8 included: it answers a legacy encoding of
+// the standard.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "encoding/encoding.h"
 #include "encoding/unicode.h"
 #include "textio/read.h"
 
@@ -38,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       EncodingKind{EncodingKind::Other, Encoding::euc_kr},
   };
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const Encoding guess = kelu::encoding::guess_legacy(bytes);
+  check(guess != Encoding::utf8 && guess != Encoding::utf16be && guess != Encoding::utf16le &&
+        guess != Encoding::replacement && guess != Encoding::x_user_defined);
   for (const auto& kind : kinds) {
     auto decoded = kelu::textio::decode_text(bytes, kind);
     if (!decoded) {

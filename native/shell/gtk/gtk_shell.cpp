@@ -9,6 +9,7 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/automation.h"
 #include "shell/gtk/page_window.h"
+#include "shell/gtk/web_extension.h"
 
 namespace kelu::shell::gtk {
 
@@ -24,6 +25,7 @@ GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {
   g_free(theme_name);
   context_ = webkit_web_context_get_default();
   register_app_scheme(context_);
+  load_web_extension(context_);
   const char* automation = std::getenv("KELUTEXT_AUTOMATION");
   automation_ = automation && std::strcmp(automation, "1") == 0;
   if (automation_) allow_automation(*this);

@@ -127,11 +127,13 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, PageWindow* self) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
   self->listening.clear();
   self->close_unanswered_since = 0;
+  self->uploads.clear();
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                PageWindow* self) {
   self->web_process_dead = true;
+  self->uploads.clear();
 }
 
 void on_view_close(WebKitWebView*, PageWindow* self) {
@@ -194,6 +196,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context(),
                                       "user-content-manager", manager,
                                       "is-controlled-by-automation", shell.automation(), nullptr));
+  connect_uploads(*this);
   gtk_widget_set_size_request(GTK_WIDGET(view), settings.min_width, settings.min_height);
   content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(content, GTK_WIDGET(view), TRUE, TRUE, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/gtk/uploads.h"
 #include "shell/shell.h"
 
 namespace kelu::shell::gtk {
@@ -53,6 +54,7 @@ struct PageWindow {
   gint64 close_unanswered_since = 0;
   GCancellable* alive = nullptr;  // cancelled when this record goes
   std::map<std::string, int> listening;
+  Uploads uploads;  // strings the page sent apart for its next requests
 
  private:
   GtkWidget* menu_bar_ = nullptr;

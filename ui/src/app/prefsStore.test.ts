@@ -63,4 +63,13 @@ describe("the window's preferences", () => {
     vi.advanceTimersByTime(1000);
     expect(saved).toHaveLength(1);
   });
+
+  it("applies an object with the same values as no change", () => {
+    const changes: string[] = [];
+    const s = new PrefsStore(async () => undefined, (_, next) => changes.push(next.theme));
+    s.apply({ ...DEFAULT_PREFS }, false);
+    s.receive({ ...DEFAULT_PREFS });
+    s.apply({ ...DEFAULT_PREFS });
+    expect(changes).toEqual(["system"]);
+  });
 });

@@ -59,6 +59,8 @@ export class PrefsStore {
 
   private replace(next: Prefs): void {
     const previous = this.current;
+    // The same values again (a received echo, a re-read after start-up) change nothing on screen.
+    if (this.loaded && (Object.keys(next) as Key[]).every((key) => next[key] === previous[key])) return;
     this.current = next;
     this.loaded = true;
     this.applied(previous, next);

@@ -6,7 +6,7 @@ const COMPONENTS = [
   "CodeMirror 6 et Lezer (éditeur, coloration) — MIT",
   "React — MIT",
   "GTK 3, GLib et GdkPixbuf (fenêtres, menus, icônes, boucle d'événements) — LGPL-2.1+",
-  "Tables de @kayahr/text-encoding (encodages WHATWG) — MIT ; uchardet (détection de l'encodage) — MPL-1.1 ou GPL-2+ ou LGPL-2.1+",
+  "Tables de @kayahr/text-encoding (encodages WHATWG) — MIT ; modèles du détecteur d'encodage, tirés des traductions de GTK, GLib, GdkPixbuf, WebKitGTK, shared-mime-info et iso-codes — LGPL-2.1+ et GPL-2+",
   "nlohmann/json (JSON) et Brotli (compression de la page) — MIT",
   "WebKitGTK (Linux, bibliothèque du système, liée dynamiquement) — LGPL-2.1",
 ] as const;

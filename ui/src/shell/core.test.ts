@@ -30,6 +30,24 @@ describe("invoke", () => {
     expect(sent).toEqual(['{"cmd":"read_text","args":{"path":"/a","force":true}}']);
   });
 
+  it("sends a big string apart and takes a big answer text from the road", async () => {
+    const uploads: Uint8Array[] = [];
+    const road = window as unknown as { __keluBulk?: unknown };
+    road.__keluBulk = {
+      min: 4,
+      take: (delivery: number) => (delivery === 3 ? new TextEncoder().encode("réponse") : null),
+      send: (bytes: Uint8Array, done: (upload: number) => void) => done(uploads.push(bytes)),
+    };
+    const sent = bridgeAnswering(async () => ({ json: '{"text":null,"n":1}', key: "text", bulk: 3 }));
+    try {
+      await expect(invoke("write_text", { path: "/a", text: "évident" })).resolves.toEqual({ text: "réponse", n: 1 });
+    } finally {
+      delete road.__keluBulk;
+    }
+    expect(sent).toEqual(['{"cmd":"write_text","args":{"path":"/a","text":null},"bulk":{"text":1}}']);
+    expect(new TextDecoder().decode(uploads[0])).toBe("évident");
+  });
+
   it("rejects with the value carried as JSON text in the error message", async () => {
     bridgeAnswering(async () => {
       throw new Error('{"code":"io","message":"Lecture impossible"}');

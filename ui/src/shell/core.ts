@@ -1,6 +1,8 @@
 // The page's one road to the native side: commands and events over the window's bridge.
-// Requests and answers travel as JSON text; a rejection travels as JSON text in the error's
-// message. Events arrive on the entry point that the window defines before any page script.
+// Requests and answers travel as JSON text, their big strings as bytes beside it (./bulk); a
+// rejection travels as JSON text in the error's message. Events arrive on the entry point that
+// the window defines before any page script.
+import { answerOf, sendApart } from "./bulk";
 
 export type Unlisten = () => void;
 
@@ -42,8 +44,19 @@ export function rejectionOf(error: unknown): unknown {
 export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const bridge = host.webkit?.messageHandlers?.kelu;
   if (!bridge) return Promise.reject("Le pont vers l'application est indisponible.");
-  return bridge.postMessage(JSON.stringify({ cmd: command, args })).then(
-    (answer) => JSON.parse(String(answer)) as T,
+  const replied = new Promise<unknown>((resolve, reject) =>
+    sendApart(args, ({ args: rest, bulk }) => {
+      try {
+        const apart = Object.keys(bulk).length > 0;
+        const message = apart ? { cmd: command, args: rest, bulk } : { cmd: command, args: rest };
+        bridge.postMessage(JSON.stringify(message)).then(resolve, reject);
+      } catch (error) {
+        reject(error);
+      }
+    }),
+  );
+  return replied.then(
+    (reply) => answerOf<T>(reply),
     (error: unknown) => Promise.reject(rejectionOf(error)),
   );
 }

@@ -53,6 +53,23 @@ TEST(Detector, NamesTheLegacyEncodingOfTheData) {
   }
 }
 
+// Data of a megabyte and more is cut into blocks counted on several threads.
+TEST(Detector, BigDataGetsTheSameAnswers) {
+  std::string koi8, sjis;
+  while (koi8.size() < 3'000'000) koi8 += convert("KOI8-R", russian);
+  while (sjis.size() < 3'000'000) sjis += convert("SHIFT_JIS", japanese);
+  EXPECT_EQ(guess_legacy(koi8), Encoding::koi8_r);
+  EXPECT_EQ(guess_legacy(sjis), Encoding::shift_jis);
+}
+
+// A lone non-ASCII byte followed by a letter decodes in every double-byte encoding: one East
+// Asian character is no evidence against the single-byte reading.
+TEST(Detector, AStrayByteIsNoEastAsianText) {
+  EXPECT_EQ(guess_legacy("Bat, bi,\xB7"
+                         "eta hiru zenbaki dira.\n"),
+            Encoding::windows_1252);
+}
+
 TEST(Detector, UnicodeAndUnknownAnswersBecomeWindows1252) {
   EXPECT_EQ(guess_legacy(""), Encoding::windows_1252);
   EXPECT_EQ(guess_legacy("plain ASCII text\n"), Encoding::windows_1252);

@@ -1,0 +1,122 @@
+// Saving, watching and quitting with a person's own input: the native file chooser of
+// "Enregistrer sous" driven from the keyboard, the disk check that the window's focus starts,
+// and quitting from one window while another holds unsaved work.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { bridge, editorReady, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
+
+const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
+
+const title = async (browser) => (await bridge(browser, "shell:window.title")).ok;
+
+export default [
+  {
+    name: "Enregistrer sous: the native file chooser takes a typed path and Enter, the file holds the text",
+    async run(context) {
+      const { browser, appdata } = context;
+      await editorReady(browser);
+      await focusWindow(context, "KeluText");
+      xdotool(context, "type", "--delay", "20", "Bonjour");
+      xdotool(context, "key", "Return");
+      xdotool(context, "type", "--delay", "20", "le monde");
+      await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
+
+      const openChooser = async () => {
+        xdotool(context, "key", "ctrl+shift+s");
+        const chooser = await waitFor(
+          () => programWindows(context).find((w) => w.name === "Enregistrer sous"),
+          "the file chooser",
+        );
+        xdotool(context, "windowfocus", "--sync", chooser.id);
+        await sleep(300);
+      };
+      // Escape gives up: nothing is written and nothing is said.
+      await openChooser();
+      xdotool(context, "key", "Escape");
+      await waitFor(() => programWindows(context).length === 1, "the chooser to close");
+      await sleep(300);
+      assert.equal((await windowView(browser)).dialog, null);
+      assert.ok((await title(browser)).startsWith("• Sans titre"));
+
+      await openChooser();
+      // A fresh folder, so that the chooser's completion has nothing to add to the typed name.
+      const folder = join(appdata, "choisi");
+      mkdirSync(folder);
+      // The chooser proposes "Sans titre.txt": the folder typed before it completes the path.
+      const target = join(folder, "Sans titre.txt");
+      xdotool(context, "key", "Home");
+      xdotool(context, "type", "--delay", "20", `${folder}/`);
+      xdotool(context, "key", "Return");
+
+      await waitFor(() => existsSync(target), "the saved file");
+      await waitFor(async () => (await windowView(browser)).current === "Sans titre.txt", "the tab's new name");
+      assert.deepEqual(readFileSync(target), Buffer.from("Bonjour\nle monde", "utf8"));
+      assert.equal(await title(browser), `Sans titre.txt (${folder}) — KeluText`);
+      const view = await windowView(browser);
+      assert.ok(view.status.includes(`Enregistré : ${target}`), view.status.join(" | "));
+      assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
+      assert.deepEqual(programWindows(context).map((w) => w.name), [`Sans titre.txt (${folder}) — KeluText`]);
+      // The keyboard is back in the text.
+      xdotool(context, "type", "!");
+      await waitFor(async () => (await title(browser)).startsWith("• Sans titre.txt"), "the next key in the text");
+    },
+  },
+  {
+    name: "a file changed on disk shows its banner as soon as its window gains the focus",
+    args(dir) {
+      writeFileSync(join(dir, "veille.txt"), "avant\n");
+      return [join(dir, "veille.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      await editorReady(browser);
+      assert.deepEqual(await bridge(browser, "new_window", { files: [] }), { ok: null });
+      await waitFor(async () => (await browser.getWindowHandles()).length === 2, "a second window");
+      await focusWindow(context, "Sans titre");
+      // Without its periodic check, only the focus can make the window look at the disk.
+      await browser.execute(function () {
+        const last = setTimeout(() => undefined, 0);
+        for (let id = 1; id <= last; id++) clearInterval(id);
+      });
+      writeFileSync(join(appdata, "veille.txt"), "après\n");
+      await sleep(3000);
+      assert.equal((await windowView(browser)).banner, null, "a check ran without the focus");
+      await focusWindow(context, "veille.txt");
+      await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the changed banner", 3000);
+    },
+  },
+  {
+    name: "Ctrl+Q in one window: another window with unsaved work asks in its own page, the others close",
+    async run(context) {
+      const { browser, appdata } = context;
+      await editorReady(browser);
+      await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
+      await browser.keys(["x"]);
+      await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
+      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
+      const file = join(appdata, "quitter.txt");
+      writeFileSync(file, "rien de neuf\n");
+      assert.equal((await launch(context, ["-n", file])).code, 0);
+      assert.equal((await launch(context, ["-n"])).code, 0);
+      await waitFor(async () => (await browser.getWindowHandles()).length === 3, "three windows");
+
+      await focusWindow(context, "quitter.txt");
+      xdotool(context, "key", "ctrl+q");
+      await waitFor(async () => (await windowView(browser)).dialog === "Enregistrer les modifications ?", "the question");
+      await waitFor(
+        async () => (await bridge(browser, "shell:window.list")).ok.length === 1,
+        "the windows without changes to close",
+      );
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+      assert.deepEqual(programWindows(context).map((w) => w.name), ["• Sans titre — KeluText"]);
+
+      // Annuler there keeps that window and its work.
+      await browser.execute(() => [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Annuler").click());
+      await waitFor(async () => (await windowView(browser)).dialog === null, "the answer");
+      await sleep(300);
+      assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
+      assert.equal(await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent), "x");
+    },
+  },
+];

@@ -1,0 +1,84 @@
+// Big strings between the page and the native side as bytes instead of JSON text. The program's
+// web process extension gives the page `__keluBulk` when it is loaded; without it (or when it
+// cannot take a string) everything stays inside the JSON text, as for small strings.
+
+interface BulkRoad {
+  /** Strings of more UTF-8 bytes than this are worth sending apart. */
+  readonly min: number;
+  /** The answer text of that number as its UTF-8 bytes, once; null when there is none. */
+  take(delivery: number): Uint8Array | null;
+  /** Hands bytes to the program; done receives the upload's number, or null when not taken. */
+  send(bytes: Uint8Array, done: (upload: number | null) => void): void;
+}
+
+const host = window as unknown as { __keluBulk?: BulkRoad };
+
+/** A reply whose string at `key` travels apart from its JSON, which holds null there. */
+interface SplitReply {
+  json: string;
+  key: string;
+  /** The number under which the extension holds the string's bytes … */
+  bulk?: number;
+  /** … or the string itself, when the extension did not take it. */
+  text?: string;
+}
+
+// A leading U+FEFF is part of the text, not a mark to drop; the bytes are valid UTF-8.
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+const encoder = new TextEncoder();
+
+/** The answer a reply of the bridge carries: the same value whichever road its text took. */
+export function answerOf<T>(reply: unknown): T | Promise<never> {
+  if (typeof reply === "string") return JSON.parse(reply) as T;
+  const split = reply as SplitReply;
+  const value = JSON.parse(split.json) as Record<string, unknown>;
+  if (split.bulk === undefined) {
+    value[split.key] = split.text;
+  } else {
+    const bytes = host.__keluBulk?.take(split.bulk);
+    if (!bytes) return Promise.reject("Le texte de la réponse n'est pas arrivé dans la page.");
+    value[split.key] = decoder.decode(bytes);
+  }
+  return value as T;
+}
+
+/** The arguments left to send as JSON, and the upload numbers of the strings sent apart. */
+export interface Sendable {
+  args: Record<string, unknown>;
+  bulk: Record<string, number>;
+}
+
+// A UTF-16 unit gives at most three UTF-8 bytes. A string with a lone surrogate stays in the
+// JSON, where the native side refuses it by name instead of the encoder replacing it unseen.
+function mayBeBig(value: unknown, min: number): value is string {
+  return (
+    typeof value === "string" &&
+    value.length * 3 > min &&
+    (value as string & { isWellFormed(): boolean }).isWellFormed()
+  );
+}
+
+/**
+ * Sends the big strings among args apart, one after the other, then calls ready once with what
+ * is left. ready runs from the extension's own callback: a microtask would wait for the next
+ * task of the page.
+ */
+export function sendApart(args: Record<string, unknown>, ready: (sendable: Sendable) => void): void {
+  const road = host.__keluBulk;
+  const big = road ? Object.keys(args).filter((key) => mayBeBig(args[key], road.min)) : [];
+  const sendable: Sendable = { args: { ...args }, bulk: {} };
+  const next = (index: number): void => {
+    if (!road || index === big.length) return ready(sendable);
+    const key = big[index];
+    const bytes = encoder.encode(args[key] as string);
+    if (bytes.length <= road.min) return next(index + 1);
+    road.send(bytes, (upload) => {
+      if (upload !== null) {
+        sendable.args[key] = null;
+        sendable.bulk[key] = upload;
+      }
+      next(index + 1);
+    });
+  };
+  next(0);
+}
