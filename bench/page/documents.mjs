@@ -9,7 +9,7 @@
 //     and with 50 blank documents vs the window with its one document.
 //
 //   node bench/page/documents.mjs [opening|typing|switching|memory]     (needs scripts/build release)
-import { sleep } from "../../e2e/harness.mjs";
+import { sleep, webProcesses } from "../../e2e/harness.mjs";
 import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
 import {
   dropFiles,
@@ -26,7 +26,6 @@ import {
   timeKeys,
   typedKeys,
   waitForTabs,
-  webProcess,
 } from "./window.mjs";
 
 const BIG = 5_000_000;
@@ -140,7 +139,7 @@ async function memory(display, folder) {
   const paths = writeFiles(folder, "ascii", ".txt", MANY, asciiText(size));
   let win = await openWindow(display);
   try {
-    const web = webProcess(win);
+    const [web] = webProcesses(win.context);
     const before = await settledResidentBytes(web);
     await dropFiles(win.browser, paths);
     await waitForTabs(win.browser, MANY);
@@ -153,7 +152,7 @@ async function memory(display, folder) {
   }
   win = await openWindow(display);
   try {
-    const web = webProcess(win);
+    const [web] = webProcesses(win.context);
     const one = await settledResidentBytes(web);
     for (let i = 1; i < MANY; i += 1) {
       await win.press("ctrl+n");

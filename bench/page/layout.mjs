@@ -8,9 +8,7 @@
 //     document unchecked (F7).
 //
 //   node bench/page/layout.mjs [tabs|line|remarks]     (needs scripts/build release)
-import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { root, sleep, waitFor } from "../../e2e/harness.mjs";
+import { installChecker, sleep, waitFor } from "../../e2e/harness.mjs";
 import { asciiText, frenchText, singleLine, writeFiles } from "./fixtures.mjs";
 import {
   dropFiles,
@@ -76,20 +74,6 @@ async function line(display, folder) {
   }
 }
 
-// The stand-in checker as the checker's command-line tool, enabled for KeluText, answering
-// `REMARKS` remarks spread over whatever text it is given.
-function installChecker(dataDir) {
-  const appdata = dirname(dataDir);
-  const cli = join(appdata, "kc");
-  symlinkSync(join(root, "build/native/kelucorrect/kelu_fake_checker"), cli);
-  writeFileSync(`${cli}.scenario`, `findings 0\n${REMARKS}\n`);
-  mkdirSync(join(appdata, "Tarvine"));
-  writeFileSync(
-    join(appdata, "Tarvine", "kelucorrect.json"),
-    JSON.stringify({ kelucorrect_version: "2.1", cli, products: { kelutext: { enabled: true } } }),
-  );
-}
-
 // The remarks the current editor holds, read from its lint state.
 function remarkCount(browser) {
   return browser.execute(() => {
@@ -104,7 +88,8 @@ async function remarks(display, folder) {
   // document starts short by the letters typed here and ends at the limit.
   const typed = 20 + KEYS_PER_BLOCK * BLOCKS * 2;
   const [path] = writeFiles(folder, "remarques", ".txt", 1, frenchText(CHECKED_CHARS - typed));
-  const win = await openWindow(display, { prepare: installChecker });
+  // The stand-in checker answers that many remarks spread over whatever text it is given.
+  const win = await openWindow(display, { prepare: (dataDir) => installChecker(dataDir, `findings 0\n${REMARKS}`) });
   try {
     await dropFiles(win.browser, [path]);
     const shown = () => waitFor(async () => (await remarkCount(win.browser)) === REMARKS, `${REMARKS} remarks`, 30000);

@@ -137,17 +137,14 @@ async function check(display, folder) {
   }
 }
 
-// The write_text call alone, sent from the page with the text the document holds.
+// The write_text call alone, sent as the page's wrappers send it, with the text the document holds.
 function timeWrite(browser, path) {
   return browser.executeAsync(
     async function (path, done) {
       const view = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
-      const text = view.state.doc.toString();
-      const args = { path, text, encoding: "UTF-8", bom: false, eol: "lf" };
-      const send = () =>
-        window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd: "write_text", args })).then((t) => JSON.parse(t));
+      const args = { path, text: view.state.doc.toString(), encoding: "UTF-8", bom: false, eol: "lf" };
       const start = performance.now();
-      await send();
+      await window.__benchInvoke("write_text", args);
       done(performance.now() - start);
     },
     path,

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { closeContext, focusWindow, openContext, sleep, startDisplay, waitFor } from "../../e2e/harness.mjs";
+import { closeContext, focusWindow, openContext, programPid, sleep, startDisplay, waitFor } from "../../e2e/harness.mjs";
 
 const run = promisify(execFile);
 
@@ -37,14 +37,14 @@ export async function runParts(parts) {
  */
 export async function openWindow(display, options = {}) {
   const context = await openContext(display, options);
-  const { browser, driver } = context;
+  const { browser } = context;
   const env = { ...process.env, DISPLAY: display };
   try {
     await waitFor(
       () => browser.execute(() => document.querySelectorAll(".tab").length > 0),
       "the window's first tab",
     );
-    const pid = Number(execFileSync("pgrep", ["-P", String(driver.pid)]).toString().split(/\s+/)[0]);
+    const pid = programPid(context);
     await focusWindow(context);
     await installProbe(browser);
     return {
@@ -72,6 +72,44 @@ export async function openWindow(display, options = {}) {
 // time ends the sample.
 function installProbe(browser) {
   return browser.execute(function () {
+    // A command sent as the page's own wrappers send it (ui/src/shell/core.ts and bulk.ts): big
+    // strings travel apart as bytes through the web process extension, both ways.
+    const road = window.__keluBulk;
+    const encoder = new TextEncoder();
+    const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+    window.__benchInvoke = (cmd, args) =>
+      new Promise((resolve, reject) => {
+        const rest = { ...args };
+        const bulk = {};
+        const big = road
+          ? Object.keys(args).filter(
+              (key) => typeof args[key] === "string" && args[key].length * 3 > road.min && args[key].isWellFormed(),
+            )
+          : [];
+        const next = (index) => {
+          if (index === big.length) {
+            const message = Object.keys(bulk).length > 0 ? { cmd, args: rest, bulk } : { cmd, args: rest };
+            return window.webkit.messageHandlers.kelu.postMessage(JSON.stringify(message)).then(resolve, reject);
+          }
+          const key = big[index];
+          const bytes = encoder.encode(args[key]);
+          if (bytes.length <= road.min) return next(index + 1);
+          road.send(bytes, (upload) => {
+            if (upload !== null) {
+              rest[key] = null;
+              bulk[key] = upload;
+            }
+            next(index + 1);
+          });
+        };
+        next(0);
+      }).then((reply) => {
+        if (typeof reply === "string") return JSON.parse(reply);
+        const value = JSON.parse(reply.json);
+        value[reply.key] = reply.bulk === undefined ? reply.text : decoder.decode(road.take(reply.bulk));
+        return value;
+      });
+
     // Looked up by class alone: a selector query walks the whole page, which with many open
     // editors would weigh on the very frames being timed.
     const first = (name) => document.getElementsByClassName(name)[0];
@@ -225,15 +263,16 @@ export async function waitForTabs(browser, count, timeout = 120000) {
   await waitFor(async () => (await tabCount(browser)) === count, `${count} tabs`, timeout);
 }
 
-/** Sends a command over the page's bridge `count` times in a row; answers the mean ms of one. */
+/**
+ * Sends a command as the page's wrappers do, `count` times in a row after one more that warms
+ * up; answers the mean ms of one.
+ */
 export function timeCommand(browser, cmd, args, count) {
   return browser.executeAsync(
     async function (cmd, args, count, done) {
-      const send = (c, a) =>
-        window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd: c, args: a })).then((t) => JSON.parse(t));
-      await send(cmd, args);
+      await window.__benchInvoke(cmd, args);
       const start = performance.now();
-      for (let i = 0; i < count; i += 1) await send(cmd, args);
+      for (let i = 0; i < count; i += 1) await window.__benchInvoke(cmd, args);
       done((performance.now() - start) / count);
     },
     cmd,
@@ -269,19 +308,6 @@ export function cpuSeconds(pids) {
     }
   }
   return ticks / 100; // USER_HZ
-}
-
-/** The web process of the window: the program's child that runs the page. */
-export function webProcess(win) {
-  const pid = processTree(win.pid).find((p) => {
-    try {
-      return readFileSync(`/proc/${p}/comm`, "utf8").startsWith("WebKitWebProces");
-    } catch {
-      return false;
-    }
-  });
-  if (pid === undefined) throw new Error("no web process");
-  return pid;
 }
 
 /** Resident memory of a process, in bytes. */
