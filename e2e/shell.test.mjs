@@ -123,12 +123,12 @@ export default [
         "invalid args `path` for command `read_text`: command read_text missing required key path",
         "invalid args `text` for command `write_text`: le texte contient une moitié isolée de paire de substitution UTF-16 (\\ud800), qui n'est pas un caractère",
         "L'opération «  » n'est pas autorisée pour la fenêtre « main ».",
-        "invalid args `title` for command `shell:window.set_title`: invalid type: integer `5`, expected a string",
-        "invalid args `label` for command `shell:window.title`: invalid type: integer `7`, expected a string",
+        "L'argument « title » de l'opération « window.set_title » doit être un texte, pas l'entier 5.",
+        "L'argument « label » de l'opération « window.title » doit être un texte, pas l'entier 7.",
         "La fenêtre « w9 » n'est pas ouverte.",
         "L'objet de menu 99999999999 n'existe pas.",
-        'invalid args `rid` for command `shell:menu.append`: invalid type: string "x", expected an integer',
-        "invalid args `event` for command `shell:event.listen`: command shell:event.listen missing required key event",
+        "L'argument « rid » de l'opération « menu.append » doit être un entier, pas le texte « x ».",
+        "L'opération « event.listen » demande l'argument « event ».",
       ]);
       assert.deepEqual(await bridge(browser, "shell:window.list"), { ok: [{ label: "main" }] });
     },
@@ -142,8 +142,9 @@ export default [
       assert.deepEqual(await bridge(browser, "shell:path.join", { paths: ["/tmp/a/", "../b", "c.txt"] }), {
         ok: "/tmp/b/c.txt",
       });
-      const wrong = await bridge(browser, "shell:path.join", { paths: "x" });
-      assert.match(wrong.err, /^invalid args `paths` for command `shell:path.join`/);
+      assert.deepEqual(await bridge(browser, "shell:path.join", { paths: "x" }), {
+        err: "L'argument « paths » de l'opération « path.join » doit être une liste de textes, pas le texte « x ».",
+      });
     },
   },
   {
@@ -351,6 +352,53 @@ export default [
 
       assert.deepEqual((await bridge(browser, "shell:menu.new", { kind: "tray" })).err,
         "Type d'objet de menu inconnu : « tray ».");
+    },
+  },
+  {
+    // The granted operations the page itself does not call, each once through the bridge.
+    name: "every granted operation of the shell answers through the bridge",
+    async run({ browser }) {
+      const made = async (args) => (await bridge(browser, "shell:menu.new", args)).ok;
+      const first = await made({ kind: "item", text: "Premier", enabled: false });
+      const second = await made({ kind: "item", text: "Deuxième" });
+      const third = await made({ kind: "item", text: "Troisième" });
+      const edit = await made({ kind: "submenu", text: "&Édition", items: [third] });
+      const bar = await made({ kind: "menubar", items: [edit] });
+      const cases = [
+        ["app.name", {}, { ok: "kelutext" }],
+        ["app.version", {}, { ok: "0.2.0-beta.2" }],
+        ["app.identifier", {}, { ok: "ca.tarvine.text" }],
+        ["window.is_focused", { label: "w9" }, { err: "La fenêtre « w9 » n'est pas ouverte." }],
+        ["window.toggle_maximize", {}, { ok: null }],
+        ["window.toggle_maximize", {}, { ok: null }],
+        ["menu.prepend", { rid: edit, items: [first] }, { ok: null }],
+        ["menu.insert", { rid: edit, items: [second], position: 1 }, { ok: null }],
+        ["menu.items", { rid: edit }, { ok: [first, second, third] }],
+        ["menu.insert", { rid: edit, items: [bar] }, { err: `L'élément de menu ${bar} n'existe pas.` }],
+        ["menu.is_enabled", { rid: first }, { ok: false }],
+        ["menu.is_enabled", { rid: second }, { ok: true }],
+        ["menu.set_as_app_menu", { rid: bar }, { ok: null }],
+        ["menu.set_as_app_menu", { rid: edit }, { err: "Seule une barre de menus peut devenir le menu de la fenêtre." }],
+        ["menu.is_checked", { rid: first }, { err: "Cet élément de menu ne porte pas de coche." }],
+        // One policy for every operation: a value of another type is refused in words.
+        ["menu.new", { kind: "item", enabled: "non" },
+          { err: "L'argument « enabled » de l'opération « menu.new » doit être un booléen, pas le texte « non »." }],
+        ["menu.new", { kind: "submenu", items: [first, "x"] },
+          { err: "L'argument « items » de l'opération « menu.new » doit être une liste d'entiers, pas une liste contenant le texte « x »." }],
+        ["menu.insert", { rid: edit, position: "1" },
+          { err: "L'argument « position » de l'opération « menu.insert » doit être un entier, pas le texte « 1 »." }],
+        ["menu.set_text", { rid: first, text: 3 },
+          { err: "L'argument « text » de l'opération « menu.set_text » doit être un texte, pas l'entier 3." }],
+        ["dialog.open", { multiple: "oui" },
+          { err: "L'argument « multiple » de l'opération « dialog.open » doit être un booléen, pas le texte « oui »." }],
+        ["dialog.save", { filters: [{ name: "Texte", extensions: "txt" }] },
+          { err: "L'argument « extensions » de l'opération « dialog.save » doit être une liste de textes, pas le texte « txt »." }],
+      ];
+      for (const [operation, args, expected] of cases) {
+        assert.deepEqual(await bridge(browser, `shell:${operation}`, args), expected, `${operation} ${JSON.stringify(args)}`);
+      }
+      // The window's own focus is the desktop's to tell; the answer is one of the two.
+      assert.equal(typeof (await bridge(browser, "shell:window.is_focused")).ok, "boolean");
     },
   },
   {

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "kelucorrect/check.h"
+#include "commands/checker_commands.h"
+#include "commands/task.h"
 #include "runtime/runtime.h"
 
 extern char** environ;
@@ -108,23 +109,25 @@ int main() {
     loop.tasks.push_back(std::move(task));
     loop.ready.notify_one();
   });
-  const kelu::json::Json args{{"text", text}, {"international", false}};
 
   std::vector<double> pipe_ms, bridge_ms;
   std::size_t answer_bytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     pipe_ms.push_back(shell_pipe_ms(dir / "text.txt", checker));
     auto start = Clock::now();
-    kelu::kelucorrect::CommandReply reply;
-    kelu::kelucorrect::kelucorrect_check(
-        runtime, args, [&](kelu::kelucorrect::CommandReply r) { reply = std::move(r); });
+    // The command's own road: its job on the pool, its reply back on the main loop.
+    kelu::commands::Reply reply;
+    kelu::commands::run_task(
+        runtime, [&text] { return kelu::commands::kelucorrect_check(text, false); },
+        [](std::string failure) { return kelu::commands::rejection(failure); },
+        [&](kelu::commands::Reply r) { reply = std::move(r); });
     loop.run_one();
     bridge_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (!reply.accepted) {
-      std::fprintf(stderr, "check failed: %s\n", reply.text.c_str());
+    if (!reply.ok) {
+      std::fprintf(stderr, "check failed: %s\n", reply.json.c_str());
       return 1;
     }
-    answer_bytes = reply.text.size();
+    answer_bytes = reply.json.size();
   }
   std::filesystem::remove_all(dir);
 

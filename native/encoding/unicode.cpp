@@ -32,4 +32,11 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+std::string guillemets(std::string_view text) {
+  std::string out = "« ";
+  out += text;
+  out += " »";
+  return out;
+}
+
 }  // namespace kelu::encoding

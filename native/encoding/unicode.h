@@ -1,7 +1,7 @@
 #pragma once
 
-// The UTF-8 and Unicode white-space helpers every module shares. Valid means well-formed:
-// no overlong forms, surrogates or values above U+10FFFF.
+// The UTF-8, Unicode white-space and plain-text helpers every module shares. Valid means
+// well-formed: no overlong forms, surrogates or values above U+10FFFF.
 
 #include <cstddef>
 #include <string>
@@ -94,5 +94,16 @@ bool is_white_space(char32_t c);
 // The text without White_Space characters at both ends. Ill-formed bytes are never white
 // space, so any bytes may be given.
 std::string_view trim_white_space(std::string_view text);
+
+// "« text »": how every French message quotes a name, a path or a character.
+std::string guillemets(std::string_view text);
+
+// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+inline int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 }  // namespace kelu::encoding

@@ -194,18 +194,11 @@ class Reader {
     return magnitude > 0;
   }
 
-  static int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   bool code_unit(unsigned& unit) {
     if (end_ - p_ < 4) return false;
     unit = 0;
     for (int i = 0; i < 4; ++i) {
-      int h = hex(p_[i]);
+      int h = encoding::hex_digit_value(p_[i]);
       if (h < 0) return false;
       unit = unit * 16 + static_cast<unsigned>(h);
     }

@@ -11,8 +11,8 @@ namespace kelu::kelucorrect {
 // caller; its end is collected in the background so it leaves no zombie.
 std::optional<std::string> launch_checker_app(const std::string& app_path);
 
-// The command kelucorrect_open: nothing when the application was started (the answer null),
-// else the rejection: "KeluCorrect n'est pas installé" or the refusal of launch_checker_app.
-std::optional<std::string> kelucorrect_open();
+// Starts the desktop application the configuration, read afresh, names: nothing when it was
+// started, else "KeluCorrect n'est pas installé" or the refusal of launch_checker_app.
+std::optional<std::string> open_checker_app();
 
 }  // namespace kelu::kelucorrect

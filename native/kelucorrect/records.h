@@ -15,7 +15,7 @@ struct CheckerStatus {
   std::optional<std::string> version;
   bool has_app = false;
   std::optional<std::string> cli_path;  // the command-line tool that a check runs
-  std::optional<std::string> app_path;  // the desktop application that kelucorrect_open starts
+  std::optional<std::string> app_path;  // the desktop application that open_checker_app starts
 };
 
 // One finding of the checker, placed in UTF-16 code units of the text exactly as the page sent
@@ -29,17 +29,5 @@ struct CheckerRemark {
   std::vector<std::string> suggestions;  // at most six, none empty
   std::string rule;
 };
-
-// {"installed":…,"enabled":…,"version":…,"hasApp":…}, version null when absent.
-std::string write_checker_status(const CheckerStatus& status);
-
-// Appends the remark's object, members from, to, category, severity, message, suggestions, rule.
-void write_checker_remark(const CheckerRemark& remark, std::string& out);
-
-// Appends the member ,"suggestions":[…] of the remark object being written.
-void write_remark_suggestions(const std::vector<std::string>& suggestions, std::string& out);
-
-// The JSON array of the remarks in list order; "[]" for none.
-std::string write_checker_remarks(const std::vector<CheckerRemark>& remarks);
 
 }  // namespace kelu::kelucorrect

@@ -30,8 +30,8 @@ struct RunLimits {
 
 // The remarks of a run, or the French message of its failure.
 struct CheckerRun {
-  std::vector<CheckerRemark> remarks;
-  std::optional<std::string> failure;
+  std::vector<CheckerRemark> remarks = {};
+  std::optional<std::string> failure = std::nullopt;
 };
 
 // What the checker wrote to standard error: its bounded beginning, and whether all of it,

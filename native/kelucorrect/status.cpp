@@ -113,8 +113,4 @@ CheckerStatus read_checker_status(const std::string& config_path) {
   return status;
 }
 
-std::string kelucorrect_status() {
-  return write_checker_status(read_checker_status(checker_config_path()));
-}
-
 }  // namespace kelu::kelucorrect

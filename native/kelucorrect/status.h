@@ -15,7 +15,4 @@ std::string checker_config_path();
 // device at that path cannot stall the caller.
 CheckerStatus read_checker_status(const std::string& config_path);
 
-// The answer of the command kelucorrect_status: the status object as JSON text. Never rejects.
-std::string kelucorrect_status();
-
 }  // namespace kelu::kelucorrect

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/app_config.h"
+#include "encoding/unicode.h"
 #include "json/args.h"
 #include "json/lone_surrogates.h"
 
@@ -62,8 +63,8 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     request.args = std::move(*args);
   if (const auto bulk = message->find("bulk"); bulk != message->end()) {
     const auto bad_bulk = [&] {
-      *error = "message du pont illisible : les textes de « " + request.command +
-               " » envoyés à part sont mal désignés";
+      *error = "message du pont illisible : les textes de " +
+               encoding::guillemets(request.command) + " envoyés à part sont mal désignés";
       return std::nullopt;
     };
     if (!bulk->is_object()) return bad_bulk();
@@ -94,8 +95,8 @@ std::string joined_json(TextAnswer answer) {
 }
 
 std::string refused_operation(std::string_view operation, std::string_view window) {
-  return "L'opération « " + std::string(operation) + " » n'est pas autorisée pour la fenêtre « " +
-         std::string(window) + " ».";
+  return "L'opération " + encoding::guillemets(operation) +
+         " n'est pas autorisée pour la fenêtre " + encoding::guillemets(window) + ".";
 }
 
 }  // namespace kelu::shell

@@ -76,7 +76,7 @@ std::string_view byte_order_mark(const EncodingKind& kind) {
 }
 
 AppError unknown_encoding_error(std::string_view name) {
-  return {"encoding", "Encodage inconnu : " + std::string(name), {}, {}, {}};
+  return {.code = "encoding", .message = "Encodage inconnu : " + std::string(name)};
 }
 
 }  // namespace kelu::textio

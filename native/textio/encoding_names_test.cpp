@@ -57,7 +57,7 @@ TEST(ParseEncodingName, ReportedNames) {
 
 TEST(ParseEncodingName, UnknownNameError) {
   EXPECT_EQ(unknown_encoding_error(" x_y "),
-            (AppError{"encoding", "Encodage inconnu :  x_y ", {}, {}, {}}));
+            (AppError{.code = "encoding", .message = "Encodage inconnu :  x_y "}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
 
@@ -139,7 +140,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
     // Only the failure's own text reaches the user (a "permission" or "notfound" answer would
     // put its fixed detail in its place), and it must say where the old content is.
     failure.kind = IoErrorKind::other;
-    failure.text += " ; l'ancien contenu est conservé dans " + guillemets(backup.path());
+    failure.text += " ; l'ancien contenu est conservé dans " + encoding::guillemets(backup.path());
   }
   return failure;
 }

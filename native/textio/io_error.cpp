@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "encoding/unicode.h"
 #include "process/process.h"
 
 namespace kelu::textio {
@@ -55,7 +56,7 @@ AppError io_error_info(std::string_view path, const IoError& error) {
       out.code = "io";
       break;
   }
-  out.message = guillemets(path) + " : " + std::string(detail);
+  out.message = encoding::guillemets(path) + " : " + std::string(detail);
   return out;
 }
 

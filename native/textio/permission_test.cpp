@@ -59,7 +59,8 @@ std::string run_checks(const Fixture& f) {
   auto written = write_text_file(f.readonly_file, "new", "UTF-8", false, Eol::lf);
   expect(std::holds_alternative<AppError>(written) &&
              std::get<AppError>(written) ==
-                 AppError{"permission", "« " + f.readonly_file + " » : accès refusé", {}, {}, {}},
+                 AppError{.code = "permission",
+                          .message = "« " + f.readonly_file + " » : accès refusé"},
          "saving over a read-only file is refused with permission");
   auto probe = atomic_write(f.readonly_file, "new");
   expect(probe && probe->kind == IoErrorKind::permission_denied,

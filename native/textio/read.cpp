@@ -30,29 +30,25 @@ std::optional<EncodingKind> kind_of_mark(std::string_view data) {
 }
 
 AppError folder_error(std::string_view path) {
-  return {"folder", guillemets(path) + " est un dossier.", {}, {}, {}};
+  return {.code = "folder", .message = encoding::guillemets(path) + " est un dossier."};
 }
 
 AppError huge_error(std::string_view path, std::uint64_t size) {
-  return {"huge",
-          guillemets(path) + " est trop volumineux (" + std::to_string(mebibytes(size)) +
-              " Mo) pour KeluText.",
-          size,
-          {},
-          {}};
+  return {.code = "huge",
+          .message = encoding::guillemets(path) + " est trop volumineux (" +
+                     std::to_string(mebibytes(size)) + " Mo) pour KeluText.",
+          .size = size};
 }
 
 AppError large_error(std::string_view path, std::uint64_t size) {
-  return {"large",
-          guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
-              " Mo : l'ouvrir peut être lent.",
-          size,
-          {},
-          {}};
+  return {.code = "large",
+          .message = encoding::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+                     " Mo : l'ouvrir peut être lent.",
+          .size = size};
 }
 
 AppError binary_error() {
-  return {"binary", "Ce fichier n'est pas un fichier texte (fichier binaire).", {}, {}, {}};
+  return {.code = "binary", .message = "Ce fichier n'est pas un fichier texte (fichier binaire)."};
 }
 
 // Reads the whole file, at most `limit` + 1 bytes. O_NONBLOCK keeps the open of a FIFO swapped

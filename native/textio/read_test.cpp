@@ -173,7 +173,7 @@ TEST(ReadTextFile, Refusals) {
   write_file(text, "a");
   std::string nul_path = text + std::string(1, '\0') + "x";
   const AppError binary_error{
-      "binary", "Ce fichier n'est pas un fichier texte (fichier binaire).", {}, {}, {}};
+      .code = "binary", .message = "Ce fichier n'est pas un fichier texte (fichier binaire)."};
 
   struct Case {
     std::string path;
@@ -184,23 +184,25 @@ TEST(ReadTextFile, Refusals) {
       {short_binary, {}, binary_error},
       {dir.path().string(),
        {},
-       {"folder", "« " + dir.path().string() + " » est un dossier.", {}, {}, {}}},
+       {.code = "folder", .message = "« " + dir.path().string() + " » est un dossier."}},
       {dir.file("missing"),
        {},
-       {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
+       {.code = "notfound", .message = "« " + dir.file("missing") + " » : fichier introuvable"}},
       {text + "/below",
        {},
-       {"notfound", "« " + text + "/below » : fichier introuvable", {}, {}, {}}},
+       {.code = "notfound", .message = "« " + text + "/below » : fichier introuvable"}},
       // The encoding is looked at only once the file has been read.
       {dir.file("missing"),
        "nope",
-       {"notfound", "« " + dir.file("missing") + " » : fichier introuvable", {}, {}, {}}},
-      {text, "windows_1252", {"encoding", "Encodage inconnu : windows_1252", {}, {}, {}}},
-      {text, "", {"encoding", "Encodage inconnu : ", {}, {}, {}}},
-      {text, "x-user-defined", {"encoding", "Encodage inconnu : x-user-defined", {}, {}, {}}},
+       {.code = "notfound", .message = "« " + dir.file("missing") + " » : fichier introuvable"}},
+      {text, "windows_1252", {.code = "encoding", .message = "Encodage inconnu : windows_1252"}},
+      {text, "", {.code = "encoding", .message = "Encodage inconnu : "}},
+      {text,
+       "x-user-defined",
+       {.code = "encoding", .message = "Encodage inconnu : x-user-defined"}},
       {nul_path,
        {},
-       {"io", "« " + nul_path + " » : le chemin contient un caractère nul", {}, {}, {}}},
+       {.code = "io", .message = "« " + nul_path + " » : le chemin contient un caractère nul"}},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error(c.path, c.encoding), c.want) << c.path;
 }
@@ -221,20 +223,19 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
   EXPECT_EQ(read.stat.size, 52428800u);
 
   std::string over = sparse("over", 52428801);
-  EXPECT_EQ(
-      read_error(over),
-      (AppError{
-          "large", "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.", 52428801, {}, {}}));
+  EXPECT_EQ(read_error(over),
+            (AppError{.code = "large",
+                      .message = "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.",
+                      .size = 52428801}));
   EXPECT_EQ(read_ok(over, "latin1", true).text.size(), 52428801u);
 
   std::string huge = sparse("huge", 1073741825);
   const AppError huge_error{
-      "huge", "« " + huge + " » est trop volumineux (1024 Mo) pour KeluText.", 1073741825, {}, {}};
+      .code = "huge",
+      .message = "« " + huge + " » est trop volumineux (1024 Mo) pour KeluText.",
+      .size = 1073741825};
   EXPECT_EQ(read_error(huge), huge_error);
   EXPECT_EQ(read_error(huge, {}, true), huge_error);
-  EXPECT_EQ(json::dump_compact(to_json(huge_error)),
-            R"({"code":"huge","message":"« )" + huge +
-                R"( » est trop volumineux (1024 Mo) pour KeluText.","size":1073741825})");
 }
 
 TEST(ReadTextFile, OnlyRegularFilesAreRead) {
@@ -248,7 +249,8 @@ TEST(ReadTextFile, OnlyRegularFilesAreRead) {
   paths.insert(paths.end(), {"/dev/zero", "/dev/null"});
   for (const std::string& path : paths) {
     EXPECT_EQ(read_error(path, std::nullopt, true),
-              (AppError{"io", "« " + path + " » : ce n'est pas un fichier ordinaire", {}, {}, {}}));
+              (AppError{.code = "io",
+                        .message = "« " + path + " » : ce n'est pas un fichier ordinaire"}));
   }
   ::close(writer);
 }

@@ -2,13 +2,6 @@
 
 namespace kelu::textio {
 
-std::string guillemets(std::string_view text) {
-  std::string out = "« ";
-  out += text;
-  out += " »";
-  return out;
-}
-
 std::uint64_t mebibytes(std::uint64_t bytes) {
   return bytes / 1048576;
 }
@@ -23,50 +16,6 @@ std::string_view eol_name(Eol eol) {
       return "cr";
   }
   return "lf";
-}
-
-std::optional<Eol> eol_from_json(const json::Json& value) {
-  if (!value.is_string()) return std::nullopt;
-  const auto& name = value.get_ref<const std::string&>();
-  if (name == "lf") return Eol::lf;
-  if (name == "crlf") return Eol::crlf;
-  if (name == "cr") return Eol::cr;
-  return std::nullopt;
-}
-
-json::Json to_json(Eol eol) {
-  return std::string(eol_name(eol));
-}
-
-json::Json to_json(const FileStat& stat) {
-  json::Json out = json::Json::object();
-  out["exists"] = stat.exists;
-  out["mtime"] = stat.mtime;
-  out["size"] = stat.size;
-  return out;
-}
-
-json::Json to_json(ReadResult result) {
-  json::Json out = json::Json::object();
-  out["text"] = std::move(result.text);
-  out["encoding"] = std::move(result.encoding);
-  out["bom"] = result.bom;
-  out["eol"] = to_json(result.eol);
-  out["mixed_eol"] = result.mixed_eol;
-  out["lossy"] = result.lossy;
-  out["stat"] = to_json(result.stat);
-  out["readonly"] = result.readonly;
-  return out;
-}
-
-json::Json to_json(const AppError& error) {
-  json::Json out = json::Json::object();
-  out["code"] = error.code;
-  out["message"] = error.message;
-  if (error.size) out["size"] = *error.size;
-  if (error.ch) out["ch"] = *error.ch;
-  if (error.line) out["line"] = *error.line;
-  return out;
 }
 
 }  // namespace kelu::textio

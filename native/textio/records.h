@@ -1,13 +1,11 @@
 #pragma once
 
-// The records that cross the file commands' boundary, and their compact JSON forms.
+// The records that cross the file commands' boundary.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "json/json.h"
 
 namespace kelu::textio {
 
@@ -36,26 +34,15 @@ struct ReadResult {
 struct AppError {
   std::string code;
   std::string message;
-  std::optional<std::uint64_t> size;
-  std::optional<std::string> ch;
-  std::optional<std::uint64_t> line;
+  std::optional<std::uint64_t> size = std::nullopt;
+  std::optional<std::string> ch = std::nullopt;
+  std::optional<std::uint64_t> line = std::nullopt;
   bool operator==(const AppError&) const = default;
 };
 
-// "« path »": how every message quotes a path or a character.
-std::string guillemets(std::string_view text);
 // Whole mebibytes, rounded down, as the messages write sizes.
 std::uint64_t mebibytes(std::uint64_t bytes);
 
 std::string_view eol_name(Eol eol);
-// Reads only the exact strings "lf", "crlf", "cr".
-std::optional<Eol> eol_from_json(const json::Json& value);
-
-json::Json to_json(Eol eol);
-json::Json to_json(const FileStat& stat);
-// Takes the result by value so that a big text is moved, not copied, into the JSON value.
-json::Json to_json(ReadResult result);
-// The optional keys are left out when they hold nothing (never written as null).
-json::Json to_json(const AppError& error);
 
 }  // namespace kelu::textio

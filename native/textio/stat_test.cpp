@@ -48,8 +48,6 @@ TEST(StatPath, MissingFoldersLinksAndNul) {
   EXPECT_TRUE(stat_path(dir.path().string()).exists);
   // Without the NUL check this would name the existing "target".
   EXPECT_EQ(stat_path(dir.file("target") + std::string(1, '\0') + "x"), FileStat{});
-  EXPECT_EQ(json::dump_compact(to_json(stat_path(dir.file("missing")))),
-            R"({"exists":false,"mtime":0,"size":0})");
 }
 
 TEST(IoErrorInfo, KindsCodesAndMessages) {
@@ -67,7 +65,7 @@ TEST(IoErrorInfo, KindsCodesAndMessages) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(io_error_info("a/b", io_error_from_errno(c.error_number)),
-              (AppError{c.code, c.message, {}, {}, {}}));
+              (AppError{.code = c.code, .message = c.message}));
   }
   EXPECT_EQ(io_error_info("x", {IoErrorKind::other, "c'est un dossier"}).message,
             "« x » : c'est un dossier");

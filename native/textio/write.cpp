@@ -82,10 +82,13 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
   std::uint64_t line = 1 + count_line_endings(text.substr(0, position)).breaks();
   std::string character;
   encoding::append_utf8(character, ch);
-  std::string message = "Le caractère " + guillemets(character) + " (ligne " +
+  std::string message = "Le caractère " + encoding::guillemets(character) + " (ligne " +
                         std::to_string(line) + ") n'existe pas dans l'encodage " +
                         std::string(encoding) + ".";
-  return {"unmappable", std::move(message), {}, std::move(character), line};
+  return {.code = "unmappable",
+          .message = std::move(message),
+          .ch = std::move(character),
+          .line = line};
 }
 
 WriteTextResult write_text_file(std::string_view path, std::string_view text,

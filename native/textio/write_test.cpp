@@ -107,25 +107,22 @@ TEST(WriteTextFile, UnmappableCharacterWithItsLineUnderEveryLineEnd) {
   for (Eol eol : {Eol::lf, Eol::crlf, Eol::cr}) {
     for (const char* text : {"un\ndeux\ntrois € et ☃", "un\r\ndeux\rtrois € et ☃"}) {
       EXPECT_EQ(write_error(path, text, "ISO-8859-1", eol),
-                (AppError{"unmappable",
-                          "Le caractère « € » (ligne 3) n'existe pas dans l'encodage ISO-8859-1.",
-                          {},
-                          "€",
-                          3}))
+                (AppError{.code = "unmappable",
+                          .message = "Le caractère « € » (ligne 3) n'existe pas dans l'encodage "
+                                     "ISO-8859-1.",
+                          .ch = "€",
+                          .line = 3}))
           << eol_name(eol);
     }
     EXPECT_EQ(write_error(path, "a\nb\n\nc 😀", "windows-1252", eol),
-              (AppError{"unmappable",
-                        "Le caractère « 😀 » (ligne 4) n'existe pas dans l'encodage windows-1252.",
-                        {},
-                        "😀",
-                        4}));
+              (AppError{.code = "unmappable",
+                        .message = "Le caractère « 😀 » (ligne 4) n'existe pas dans l'encodage "
+                                   "windows-1252.",
+                        .ch = "😀",
+                        .line = 4}));
   }
   EXPECT_EQ(write_error(path, "☃", "Latin1").message,
             "Le caractère « ☃ » (ligne 1) n'existe pas dans l'encodage Latin1.");
-  EXPECT_EQ(json::dump_compact(to_json(write_error(path, "☃", "latin1"))),
-            R"({"code":"unmappable","message":"Le caractère « ☃ » (ligne 1) n'existe pas )"
-            R"(dans l'encodage latin1.","ch":"☃","line":1})");
   EXPECT_EQ(read_file(path), "old");
 }
 
@@ -138,17 +135,21 @@ TEST(WriteTextFile, Refusals) {
     const char* encoding;
     AppError want;
   } cases[] = {
-      {existing, "windows_1252", {"encoding", "Encodage inconnu : windows_1252", {}, {}, {}}},
-      {existing, "replacement", {"encoding", "Encodage inconnu : replacement", {}, {}, {}}},
+      {existing,
+       "windows_1252",
+       {.code = "encoding", .message = "Encodage inconnu : windows_1252"}},
+      {existing, "replacement", {.code = "encoding", .message = "Encodage inconnu : replacement"}},
       {dir.file("no/such.txt"),
        "UTF-8",
-       {"notfound", "« " + dir.file("no/such.txt") + " » : fichier introuvable", {}, {}, {}}},
+       {.code = "notfound",
+        .message = "« " + dir.file("no/such.txt") + " » : fichier introuvable"}},
       {dir.path().string(),
        "UTF-8",
-       {"io", "« " + dir.path().string() + " » : c'est un dossier", {}, {}, {}}},
+       {.code = "io", .message = "« " + dir.path().string() + " » : c'est un dossier"}},
       {existing + "\0x"s,
        "UTF-8",
-       {"io", "« " + existing + "\0x"s + " » : le chemin contient un caractère nul", {}, {}, {}}},
+       {.code = "io",
+        .message = "« " + existing + "\0x"s + " » : le chemin contient un caractère nul"}},
   };
   for (const auto& c : cases) EXPECT_EQ(write_error(c.path, "new", c.encoding), c.want);
   EXPECT_EQ(read_file(existing), "old");
@@ -162,7 +163,8 @@ TEST(WriteTextFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
   for (const std::string& path : special.paths()) {
     const mode_t kind = test_support::kind_at(path);
     EXPECT_EQ(write_error(path, "new", "UTF-8"),
-              (AppError{"io", "« " + path + " » : ce n'est pas un fichier ordinaire", {}, {}, {}}));
+              (AppError{.code = "io",
+                        .message = "« " + path + " » : ce n'est pas un fichier ordinaire"}));
     EXPECT_EQ(test_support::kind_at(path), kind) << path;
   }
   EXPECT_EQ(testing::list_folder(dir.path()), before);

@@ -1,5 +1,7 @@
-// The page's only road to the native commands: one wrapper per command, each fixing the
-// command's name and its argument object. Every wrapper returns the command's promise as is.
+// The program's own commands as the page calls them: one wrapper per command, each fixing the
+// command's name and its argument object, over the bridge of ./shell/core. The shell's own
+// operations (dialogs, windows, menus, paths) go through ./shell instead. Every wrapper returns
+// the command's promise as is.
 import type { Eol } from "./encodings";
 import { invoke } from "./shell/core";
 

@@ -1,4 +1,4 @@
-// The user's settings: one flat object of 13 keys shared by every window. The native side
+// The user's settings: one flat object shared by every window. The native side
 // stores it as it comes; its defaults, its validation and the values derived from it live here.
 
 export type Theme = "system" | "light" | "dark";

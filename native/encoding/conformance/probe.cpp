@@ -20,6 +20,7 @@
 #include "encoding/detail/codec.h"
 #include "encoding/detail/labels.h"
 #include "encoding/encoding.h"
+#include "encoding/unicode.h"
 
 namespace {
 
@@ -33,19 +34,12 @@ std::optional<Encoding> by_name(std::string_view name) {
   return std::nullopt;
 }
 
-int nibble(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> from_hex(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
   std::string bytes;
   bytes.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+    int hi = hex_digit_value(hex[i]), lo = hex_digit_value(hex[i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     bytes.push_back(static_cast<char>(hi << 4 | lo));
   }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kelucorrect/records.h"
-#include "testing/main_loop.h"
 #include "testing/temp_dir.h"
 
 // Real folders, files and child processes for the checker bridge's tests.
@@ -55,7 +54,5 @@ class CheckerConfig {
 
 // The processes whose parent is this test program, zombies included.
 std::vector<pid_t> child_processes();
-
-using test_support::MainLoop;
 
 }  // namespace kelu::kelucorrect::testing

@@ -3,8 +3,8 @@
 #include "shell/bridge_request.h"
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/icon_pixbuf.h"
 #include "shell/gtk/menus.h"
-#include "shell/gtk/window_icon.h"
 
 namespace kelu::shell::gtk {
 

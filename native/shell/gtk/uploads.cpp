@@ -61,8 +61,8 @@ struct Taking {
 };
 
 std::string bulk_error(const BulkArgument& argument, std::string_view what) {
-  return "message du pont illisible : le texte de « " + argument.key + " » envoyé à part " +
-         std::string(what);
+  return "message du pont illisible : le texte de " + encoding::guillemets(argument.key) +
+         " envoyé à part " + std::string(what);
 }
 
 void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {

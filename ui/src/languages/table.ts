@@ -1,5 +1,6 @@
-// The 30 language choices. Their order is the order of every list shown to the user and the
-// order in which detection tries them. Each colouring is its own chunk, fetched on first use.
+// The language choices, plain text included. Their order is the order of every list shown to
+// the user and the order in which detection tries them. Each colouring is its own chunk,
+// fetched on first use.
 import type { Extension } from "@codemirror/state";
 import { loadLegacyMode } from "./legacy";
 

@@ -1,4 +1,6 @@
-// The page's one road to the native side: commands and events over the window's bridge.
+// The window's bridge to the native side, which every other road is built on: backend.ts's
+// commands and the shell operations of this folder travel through invoke, events arrive through
+// listen.
 // Requests and answers travel as JSON text, their big strings as bytes beside it (./bulk); a
 // rejection travels as JSON text in the error's message. Events arrive on the entry point that
 // the window defines before any page script.

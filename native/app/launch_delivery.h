@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "instance/launch.h"
+#include "shell/shell.h"
+
+namespace kelu::app {
+
+// The window that receives a later launch: the last focused one when it is still open, else
+// the first open window, else none.
+std::optional<std::string> choose_target(const std::string& last_focused,
+                                         const std::vector<std::string>& open_windows);
+
+// Takes in a launch that reached the listener, from the thread serving it: queues its paths for
+// the target window and brings that window forward, or has the main thread open a new window
+// and waits for it. True when the launch was taken in (a new window that failed to open was
+// not).
+bool deliver_launch(shell::Shell& shell, AppState& state, instance::Launch launch);
+
+// The main-thread task a launch posts when it needs a window of its own: opens it at once. A
+// failure is told on standard error ("nouvelle fenêtre impossible") and answered to the caller.
+shell::Result open_window_later(shell::Shell& shell, AppState& state,
+                                std::vector<std::string> files);
+
+}  // namespace kelu::app

@@ -1,0 +1,42 @@
+#include "app/setup.h"
+
+#include <utility>
+#include <variant>
+
+#include "app/launch_delivery.h"
+#include "app/notice.h"
+#include "app/windows.h"
+#include "instance/instance_file.h"
+#include "instance/single_instance.h"
+
+namespace kelu::app {
+namespace {
+
+// Deletes "instance.json" when it still names our port.
+void forget_instance_file(const AppState& state) {
+  if (std::optional<std::uint16_t> port = state.instance_port())
+    instance::forget_instance_file(state.data_dir(), *port);
+}
+
+}  // namespace
+
+shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
+  auto started = instance::start_instance_listener(
+      state.data_dir(), [&shell, &state](instance::Launch launch) {
+        return deliver_launch(shell, state, std::move(launch));
+      });
+  if (const auto* port = std::get_if<std::uint16_t>(&started))
+    state.set_instance_port(*port);
+  else
+    report_problem("instance unique indisponible (" + std::get<std::string>(started) + ")");
+  shell::Result opened = open_main_window(shell, state, std::move(files));
+  // Without its first window the process ends at once, with no exit event to clean up after it.
+  if (!opened.ok()) forget_instance_file(state);
+  return opened;
+}
+
+void on_run_event(AppState& state, shell::RunEvent event) {
+  if (event == shell::RunEvent::Exit) forget_instance_file(state);
+}
+
+}  // namespace kelu::app

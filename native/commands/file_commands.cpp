@@ -1,0 +1,48 @@
+#include "commands/file_commands.h"
+
+#include <utility>
+#include <variant>
+
+#include "commands/file_json.h"
+#include "encoding/unicode.h"
+#include "textio/read.h"
+#include "textio/stat.h"
+#include "textio/write.h"
+
+namespace kelu::commands {
+namespace {
+
+Reply file_rejection(const textio::AppError& error) {
+  return {false, json::dump_compact(to_json(error)), {}};
+}
+
+}  // namespace
+
+Reply read_text_job(const ReadTextArgs& args) {
+  auto result = textio::read_text_file(args.path, args.encoding, args.force);
+  if (auto* error = std::get_if<textio::AppError>(&result)) return file_rejection(*error);
+  textio::ReadResult read = std::get<textio::ReadResult>(std::move(result));
+  std::string text = std::move(read.text);
+  json::Json answer = to_json(std::move(read));
+  answer["text"] = nullptr;  // the key keeps its place
+  return {true, json::dump_compact(answer), std::move(text)};
+}
+
+Reply write_text_job(const WriteTextArgs& args) {
+  auto result = textio::write_text_file(args.path, args.text, args.encoding, args.bom, args.eol);
+  if (auto* error = std::get_if<textio::AppError>(&result)) return file_rejection(*error);
+  return {true, json::dump_compact(to_json(std::get<textio::FileStat>(result))), {}};
+}
+
+Reply file_job_failed(std::string description) {
+  // The description quotes an exception's text, which need not be valid UTF-8.
+  return file_rejection({.code = "io", .message = encoding::to_valid_utf8(description)});
+}
+
+json::Json stat_files(const std::vector<std::string>& paths) {
+  json::Json stats = json::Json::array();
+  for (const std::string& path : paths) stats.push_back(to_json(textio::stat_path(path)));
+  return stats;
+}
+
+}  // namespace kelu::commands
