@@ -65,6 +65,17 @@ describe("the editor", () => {
     expect(view.state.doc.toString()).toBe("one\ntwo");
   });
 
+  it("editors of one font share one theme, and a font change gives its editors another", () => {
+    const a = editor("a");
+    const b = editor("b");
+    expect(b.dom.className).toBe(a.dom.className);
+    const larger = { ...DEFAULT_PREFS, fontSize: 20 };
+    reconfigureEditor(b, larger, false);
+    expect(b.dom.className).not.toBe(a.dom.className);
+    reconfigureEditor(a, larger, false);
+    expect(a.dom.className).toBe(b.dom.className);
+  });
+
   it("shows gutters only while line numbers are on, the fold gutter with them", () => {
     const view = editor("a", { prefs: { ...DEFAULT_PREFS, lineNumbers: false, highlightLine: false } });
     expect(view.dom.querySelector(".cm-gutters")).toBeNull();

@@ -111,13 +111,23 @@ export function themeExtension(dark: boolean): Extension {
   return dark ? darkTheme : lightExtension;
 }
 
+// Each theme adds its own rules to the page's style sheet for as long as the page lives, so
+// the window's editors share the theme of their common font instead of making one apiece on
+// every creation and every change of the preferences.
+let lastFont: { family: string; px: number; theme: Extension } | null = null;
+
 export function fontTheme(prefs: Prefs): Extension {
-  const fontFamily = editorFontFamily(prefs);
-  return EditorView.theme({
-    "&": { fontSize: `${editorFontPx(prefs)}px` },
-    ".cm-content, .cm-gutters, .cm-search input": { fontFamily },
-    ".cm-scroller": { fontFamily, lineHeight: "1.45" },
-  });
+  const family = editorFontFamily(prefs);
+  const px = editorFontPx(prefs);
+  if (lastFont === null || lastFont.family !== family || lastFont.px !== px) {
+    const theme = EditorView.theme({
+      "&": { fontSize: `${px}px` },
+      ".cm-content, .cm-gutters, .cm-search input": { fontFamily: family },
+      ".cm-scroller": { fontFamily: family, lineHeight: "1.45" },
+    });
+    lastFont = { family, px, theme };
+  }
+  return lastFont.theme;
 }
 
 export function indentExtension(indent: IndentSetting): Extension {
