@@ -232,10 +232,7 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
       case "open":
         return void showOpenDialog(ws);
       case "clearRecent":
-        return void ws.backend.recent({ clear: true }).then((list) => {
-          ws.recent = list;
-          ws.rerender();
-        });
+        return void ws.backend.recent({ clear: true }).then((list) => ws.setRecent(list));
       case "closeWindow":
         return void closeThisWindow(ws);
       case "quit":

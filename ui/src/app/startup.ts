@@ -25,11 +25,6 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     if (cancelled) unlisten();
     else unlisteners.push(unlisten);
   };
-  const setRecent = (list: string[]) => {
-    ws.recent = list;
-    menu.setRecent(list);
-    ws.rerender();
-  };
   const openLaunches = () =>
     ws.backend.takeLaunches().then((paths) => openPaths(ws, paths), () => undefined);
 
@@ -61,8 +56,7 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     if (cancelled) return;
     win.prefs.apply(sanitizePrefs(prefs), false);
     win.appInfo = info;
-    ws.recent = recent;
-    ws.rerender();
+    ws.setRecent(recent);
     await win.refreshSystemTheme();
     win.checker = await ws.backend.kelucorrectStatus().catch(() => null);
     win.configureAllCheckers();
@@ -81,7 +75,7 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
 
     keep(await listen<null>("launch", () => void openLaunches()));
     keep(await listen<unknown>("prefs", (payload) => win.prefs.receive(sanitizePrefs(payload))));
-    keep(await listen<string[]>("recent", setRecent));
+    keep(await listen<string[]>("recent", (list) => ws.setRecent(list)));
     keep(await onFilesDropped((paths) => paths.length > 0 && void openPaths(ws, paths)));
     keep(await onFocusChanged((focused) => focused && void onFocusGained()));
     keep(await onThemeChanged(() => void win.refreshSystemTheme()));
@@ -101,7 +95,7 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     ]);
     if (cancelled) return;
     if (later !== null) win.prefs.receive(sanitizePrefs(later));
-    if (laterRecent !== null) setRecent(laterRecent);
+    if (laterRecent !== null) ws.setRecent(laterRecent);
   }
 
   start().catch((error) => console.error("démarrage", error));

@@ -119,7 +119,7 @@ async function openFailed(
     case "notfound":
       if (options.recent) {
         ws.backend.recent({ remove: path }).then(
-          (list) => setRecent(ws, list),
+          (list) => ws.setRecent(list),
           () => undefined,
         );
         await ws.hooks.showMessage(
@@ -178,15 +178,10 @@ export async function showOpenDialog(ws: Workspace): Promise<void> {
   await openPaths(ws, Array.isArray(chosen) ? chosen : [chosen]);
 }
 
-function setRecent(ws: Workspace, list: string[]): void {
-  ws.recent = list;
-  ws.rerender();
-}
-
 /** Puts a path at the head of the recent-file list. */
 export async function addRecent(ws: Workspace, path: string): Promise<void> {
   try {
-    setRecent(ws, await ws.backend.recent({ add: path }));
+    ws.setRecent(await ws.backend.recent({ add: path }));
   } catch {
     // The list stays as it was; the next change brings it up to date.
   }

@@ -103,6 +103,12 @@ export class Workspace {
     this.hooks.rerender();
   }
 
+  /** Replaces the recent-file list; the window's menu follows it on the next render. */
+  setRecent(list: string[]): void {
+    this.recent = list;
+    this.rerender();
+  }
+
   /** Appends a new document for the request; it is not made current. */
   createDoc(request: OpenRequest): Doc {
     const prefs = this.hooks.prefs();
