@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "app/windows.h"
+#include "instance/connection_loop.h"
 #include "instance/hand_over.h"
 #include "instance/instance_file.h"
-#include "instance/single_instance.h"
 #include "instance/testing/raw_client.h"
 #include "instance/testing/served_listener.h"
 #include "instance/token.h"
