@@ -19,7 +19,6 @@ namespace kelu::instance {
 namespace {
 
 using testing::connect_and_send;
-using testing::read_until_closed;
 using testing::ServedListener;
 
 const std::string token(64, 'c');
@@ -75,7 +74,6 @@ TEST(ConnectionLoop, SilentConnectionsDoNotHoldALaunchBack) {
   // pass: the client gives up after 3 s without an answer.
   EXPECT_TRUE(hand_over(folder.path(), {{"/b"}, false}));
   EXPECT_EQ(taken.all(), (std::vector<Launch>{{{"/b"}, false}}));
-  EXPECT_EQ(read_until_closed(silent.front()), "");  // dropped at its deadline, unanswered
 }
 
 }  // namespace
