@@ -9,10 +9,10 @@
 #include <new>
 #include <string>
 
-#include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
+#include "textio/temporary_name.h"
 
 namespace kelu::textio {
 
@@ -48,9 +48,8 @@ FolderAndName split(std::string_view target) {
   return out;
 }
 
-std::string temporary_path(const FolderAndName& where, int n) {
-  std::string file = "." + encoding::to_valid_utf8(*where.name) + ".kelutext-" +
-                     std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+std::string temporary_path(const FolderAndName& where, int n, std::size_t name_max) {
+  std::string file = temporary_file_name(*where.name, ::getpid(), n, name_max);
   return where.folder == "/" ? "/" + file : where.folder + "/" + file;
 }
 
@@ -88,8 +87,9 @@ std::optional<IoError> refused_kind(const struct stat& state) {
 UniqueFd open_temporary(const FolderAndName& where, mode_t mode, std::string* temporary) {
   errno = EINVAL;  // a target without a last component has no name beside it
   if (!where.name) return UniqueFd();
+  const std::size_t name_max = folder_name_max(where.folder);
   for (int n = 0; n < temporary_names; ++n) {
-    *temporary = temporary_path(where, n);
+    *temporary = temporary_path(where, n, name_max);
     UniqueFd fd(
         ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
     if (fd || errno != EEXIST) return fd;

@@ -130,6 +130,22 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   EXPECT_EQ(after.st_mode & 07777, 0604u);
 }
 
+TEST(AtomicWrite, ANameNearTheFolderLimitIsStillReplacedThroughATemporaryFile) {
+  TempDir dir;
+  std::string name;
+  while (name.size() < 240) name += "é";
+  std::string path = dir.file(name + ".txt");  // 244 bytes
+  write_file(path, "old");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_FALSE(atomic_write(path, "new"));
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file renamed over the old, never truncated
+  EXPECT_EQ(read_file(path), "new");
+  EXPECT_EQ(list_folder(dir.path()), name + ".txt");
+}
+
 TEST(AtomicWrite, TemporaryNameSpellsAnInvalidFileNameWithReplacementCharacters) {
   TempDir dir;
   std::string path = dir.file("caf\xE9.txt");
