@@ -54,6 +54,9 @@ struct CrashCase {
   std::size_t old_bytes;
   std::size_t new_bytes;
   int rounds;
+  friend void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.name.size() << "-byte name";
+  }
 };
 
 class CrashDuringWrite : public ::testing::TestWithParam<CrashCase> {};
