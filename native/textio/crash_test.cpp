@@ -53,7 +53,7 @@ struct CrashCase {
   std::string name;
   std::size_t old_bytes;
   std::size_t new_bytes;
-  int rounds;
+  int kills;  // kills that land during a save, each a chance to tear the file
   friend void PrintTo(const CrashCase& c, std::ostream* out) {
     *out << c.name.size() << "-byte name";
   }
@@ -84,7 +84,8 @@ TEST_P(CrashDuringWrite, TargetHoldsTheOldOrTheNewContentNeverAMix) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(save_time).count() * 13 / 10);
   bool holds_second = true;
   int killed = 0;
-  for (int round = 0; round < c.rounds; ++round) {
+  // Some kills land after the save has ended; rounds go on until enough have landed before.
+  for (int round = 0; killed < c.kills && round < 4 * c.kills; ++round) {
     pid_t pid = start_save(path, holds_second ? first : second);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(pid, SIGKILL);
@@ -101,8 +102,8 @@ TEST_P(CrashDuringWrite, TargetHoldsTheOldOrTheNewContentNeverAMix) {
 
 // A name whose temporary name would pass the folder's 255-byte limit if written out whole.
 INSTANTIATE_TEST_SUITE_P(Names, CrashDuringWrite,
-                         ::testing::Values(CrashCase{"big.txt", 12 << 20, 16 << 20, 25},
-                                           CrashCase{accented_name(244), 1 << 20, 3 << 19, 260}),
+                         ::testing::Values(CrashCase{"big.txt", 12 << 20, 16 << 20, 20},
+                                           CrashCase{accented_name(244), 1 << 20, 3 << 19, 200}),
                          [](const auto& info) { return info.index == 0 ? "Short" : "Long"; });
 
 }  // namespace
