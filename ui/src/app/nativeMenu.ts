@@ -1,6 +1,7 @@
 // The window's native menu bar, made from the menu template: every item hands its command id to
 // the window's latest dispatch; check marks follow the window's state; the recent-files submenu
 // is refilled whenever the list changes.
+import { recentId } from "../commands/ids";
 import { fileName } from "../documents/doc";
 import type { MenuEntry, MenuTemplate } from "../menu/template";
 import * as shellMenu from "../shell/menu";
@@ -113,7 +114,7 @@ export class NativeMenu {
       return;
     }
     const items = await Promise.all(
-      paths.map((path, i) => this.shell.item({ text: recentLabel(path, i), action: () => this.run(`recent:${path}`) })),
+      paths.map((path, i) => this.shell.item({ text: recentLabel(path, i), action: () => this.run(recentId(path)) })),
     );
     items.push(
       await this.shell.predefined("separator"),

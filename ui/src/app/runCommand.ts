@@ -39,7 +39,8 @@ import {
   upperCase,
 } from "../editor/transforms";
 import { ENCODINGS, type Eol } from "../encodings";
-import { type Prefs, type Theme, sanitizePrefs, stepZoom } from "../prefs";
+import type { Theme } from "../commands/settings";
+import { type Prefs, sanitizePrefs, stepZoom } from "../prefs";
 import type { WindowState } from "./windowState";
 
 /** Ids that a held key repeats: they pass the repeat guard. */
