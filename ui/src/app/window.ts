@@ -13,6 +13,7 @@ import { setChecker } from "../editor/editor";
 import { keyBindings } from "../menu/keys";
 import { buildMenuTemplate } from "../menu/template";
 import { open as openDialog, save as saveDialog } from "../shell/dialog";
+import * as shellMenu from "../shell/menu";
 import { documentDir, homeDir, join } from "../shell/path";
 import { allWindows, currentWindow } from "../shell/window";
 import { NativeMenu } from "./nativeMenu";
@@ -77,7 +78,7 @@ export function makeWindow({ editors, rerender, showCurrent, closePicker, runLat
   });
   const checkerHost = () => ({ prefs: state!.prefs.current, status: state!.checker, setChecker, rerender });
   state = new WindowState(ws, () => configureAllCheckers(ws!.docs, checkerHost()));
-  const menu = new NativeMenu(runLatest);
+  const menu = new NativeMenu(runLatest, shellMenu, rerender);
   const windowMenu: WindowMenu = {
     install: () =>
       menu.install(
