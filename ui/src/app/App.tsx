@@ -13,7 +13,7 @@ import { checkStates } from "./checkMarks";
 import { limitContextMenu } from "./contextMenu";
 import { startWindow } from "./startup";
 import { useCtrlWheel } from "./useCtrlWheel";
-import { type Window, makeWindow } from "./window";
+import { type Window, makeWindow } from "./makeWindow";
 import { restyleEditors } from "./windowState";
 import "./app.css";
 
