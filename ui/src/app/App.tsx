@@ -4,7 +4,7 @@ import { useEffect, useReducer, useRef, useState } from "react";
 import { Banner } from "../components/Banner";
 import { ModalHost } from "../components/Modal";
 import { StatusBar } from "../components/StatusBar";
-import { type PickerState, StatusPicker, togglePicker } from "../components/statusPicker";
+import { type PickerState, StatusPicker, togglePicker } from "../components/StatusPicker";
 import { TabBar } from "../components/TabBar";
 import { reloadDoc } from "../documents/reload";
 import { closeDoc } from "../documents/save";

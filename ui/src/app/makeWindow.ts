@@ -2,11 +2,11 @@
 // native menu bar and its command dispatch, wired to one another and to the shell.
 import type { KeyBinding } from "@codemirror/view";
 import { backend } from "../backend";
-import { showAbout } from "../components/aboutDialog";
-import { showLicences } from "../components/licencesDialog";
+import { showAbout } from "../components/AboutDialog";
+import { showLicences } from "../components/LicencesDialog";
 import { ModalQueue } from "../components/modalQueue";
-import { openPreferences } from "../components/preferencesDialog";
-import { showStatistics } from "../components/statisticsDialog";
+import { openPreferences } from "../components/PreferencesDialog";
+import { showStatistics } from "../components/StatisticsDialog";
 import { Workspace } from "../documents/workspace";
 import { configureAllCheckers, configureChecker } from "../editor/checker";
 import { setChecker } from "../editor/editor";

@@ -6,7 +6,7 @@ import { testDoc } from "../documents/doc.testing";
 import { CHECKER_MAX_CHARS, checkerLinter, checkerTrouble } from "../editor/checker";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { StatusBar, type StatusBarProps } from "./StatusBar";
-import { type PickerState, StatusPicker, togglePicker } from "./statusPicker";
+import { type PickerState, StatusPicker, togglePicker } from "./StatusPicker";
 import { click, type Mounted, mount, mouseDown } from "./testDom";
 
 let shown: Mounted | null = null;

@@ -6,7 +6,7 @@ import type { FileStat } from "../backend";
 import type { Eol } from "../encodings";
 import { ModalHost } from "./Modal";
 import { ModalQueue } from "./modalQueue";
-import { showStatistics } from "./statisticsDialog";
+import { showStatistics } from "./StatisticsDialog";
 import { click, type Mounted, mount } from "./testDom";
 
 let host: Mounted;

@@ -1,6 +1,6 @@
 import { act } from "react";
 import { afterEach, expect, it } from "vitest";
-import { showLicences } from "./licencesDialog";
+import { showLicences } from "./LicencesDialog";
 import { ModalHost } from "./Modal";
 import { ModalQueue } from "./modalQueue";
 import { type Mounted, mount, press } from "./testDom";
