@@ -18,7 +18,8 @@ namespace {
 // The single-byte encodings worth guessing, in the order that settles ties: equal scores mean
 // the data decodes alike, and the encoding of French text comes first. Those of smaller use
 // pay a toll that settles a short text torn between two real readings. (ISO-8859-8-I decodes
-// as ISO-8859-8; macintosh text is too rare to be worth a wrong guess.)
+// as ISO-8859-8.) Greek in ISO-8859-7 comes before windows-1253: a text whose one telling
+// symbol is unknown to the model (the euro sign or ¤, ₯ or ¥) is likelier the former's.
 struct Choice {
   Encoding encoding;
   bool little_used;
@@ -29,14 +30,15 @@ constexpr Choice single_byte_encodings[] = {
     {Encoding::iso_8859_16, true},    {Encoding::windows_1251, false},
     {Encoding::koi8_r, false},        {Encoding::koi8_u, false},
     {Encoding::ibm866, false},        {Encoding::iso_8859_5, false},
-    {Encoding::x_mac_cyrillic, true}, {Encoding::windows_1253, false},
-    {Encoding::iso_8859_7, false},    {Encoding::windows_1254, false},
+    {Encoding::x_mac_cyrillic, true}, {Encoding::iso_8859_7, false},
+    {Encoding::windows_1253, false},  {Encoding::windows_1254, false},
     {Encoding::iso_8859_3, true},     {Encoding::windows_1255, false},
     {Encoding::iso_8859_8, false},    {Encoding::windows_1256, false},
     {Encoding::iso_8859_6, false},    {Encoding::windows_1257, false},
     {Encoding::iso_8859_13, false},   {Encoding::iso_8859_4, true},
     {Encoding::iso_8859_10, true},    {Encoding::iso_8859_14, true},
-    {Encoding::windows_1258, false},  {Encoding::windows_874, false},
+    {Encoding::windows_1258, true},   {Encoding::windows_874, false},
+    {Encoding::macintosh, true},
 };
 
 // A model in an encoding is a candidate when the encoding can write this share of the model's
@@ -52,8 +54,9 @@ constexpr int non_ascii_pair_weight = 64;
 // pairs.
 constexpr std::size_t pair_scored = 16;
 
-// The toll of a little-used encoding: two nats of a pair beyond ASCII.
-constexpr std::int64_t little_used_toll = 2 * log_scale * non_ascii_pair_weight;
+// The toll of a little-used encoding: five nats of a pair beyond ASCII, which a text with a
+// character or two that only it reads well still pays.
+constexpr std::int64_t little_used_toll = 5 * log_scale * non_ascii_pair_weight;
 
 bool is_letter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';

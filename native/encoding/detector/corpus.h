@@ -1,8 +1,8 @@
 #pragma once
 
-// The detector's accuracy corpus: natural text from the catalogue domains the models never saw
-// (written by corpus.mjs, one file of NUL-separated strings per language), joined into
-// paragraphs and encoded in each language's usual legacy encodings, at three sizes.
+// The detector's accuracy corpus: natural text of catalogue domains the models never saw (kept in
+// text/corpus, one string a line, one file per language), joined into paragraphs and encoded in
+// each language's usual legacy encodings, at three sizes.
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@ struct CorpusFile {
   std::string bytes;
 };
 
-// Every file of the corpus, and the languages the machine's catalogues hold no text of.
+// Every file of the corpus, and the languages the folder holds no text of.
 struct Corpus {
   std::vector<CorpusFile> files;
   std::vector<std::string> missing;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The detector's language models, trained at build time (gen_models.mjs) on natural text.
+// The detector's language models, trained by gen_models.mjs on the kept text (text/) and kept
+// in models.cpp.
 // Log-probabilities are natural logarithms times 64, rounded.
 
 #include <cstddef>
