@@ -115,20 +115,13 @@ Scan scan(std::string_view bytes) {
   return out;
 }
 
-// ISO-2022-JP is seven-bit: it shifts into JIS X 0208 with an escape sequence.
-bool iso_2022_jp(std::string_view bytes) {
-  return (bytes.find("\x1B$B") != std::string_view::npos ||
-          bytes.find("\x1B$@") != std::string_view::npos) &&
-         !decode(Encoding::iso_2022_jp, bytes).had_errors;
-}
-
 }  // namespace
 
 Encoding guess_legacy(std::string_view bytes) {
   // UTF-8 (seven-bit data included) and UTF-16 with its byte-order mark are no legacy
   // encodings: the caller has ruled them out, and windows-1252 is the answer when it has not.
   if (is_valid_utf8(bytes)) {
-    return iso_2022_jp(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
+    return is_iso_2022_jp_text(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return Encoding::windows_1252;
   Scan s = scan(bytes);
@@ -142,6 +135,19 @@ Encoding guess_legacy(std::string_view bytes) {
     return east->encoding;
   }
   return alphabet ? alphabet->encoding : Encoding::windows_1252;
+}
+
+bool is_iso_2022_jp_text(std::string_view bytes) {
+  // Most data holds no escape at all: one quick search settles it.
+  if (bytes.find('\x1B') == std::string_view::npos) return false;
+  const bool escapes = bytes.find("\x1B$@") != std::string_view::npos ||
+                       bytes.find("\x1B$B") != std::string_view::npos ||
+                       bytes.find("\x1B(J") != std::string_view::npos ||
+                       bytes.find("\x1B(B") != std::string_view::npos;
+  return escapes &&
+         std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+         !decode(Encoding::iso_2022_jp, bytes).had_errors;
 }
 
 }  // namespace kelu::encoding
