@@ -110,6 +110,17 @@ std::string sample(const std::vector<std::string>& strings, std::size_t first, s
   return out;
 }
 
+// Romanian S and T with a comma below (ISO-8859-16) written with a cedilla (windows-1250).
+std::string with_cedillas(std::string text) {
+  constexpr std::pair<std::string_view, std::string_view> forms[] = {
+      {"ș", "ş"}, {"ț", "ţ"}, {"Ș", "Ş"}, {"Ț", "Ţ"}};
+  for (const auto& [comma, cedilla] : forms) {
+    for (std::size_t at = text.find(comma); at != std::string::npos; at = text.find(comma, at))
+      text.replace(at, comma.size(), cedilla);
+  }
+  return text;
+}
+
 }  // namespace
 
 Corpus make_corpus(const std::string& folder) {
@@ -145,8 +156,13 @@ std::string prose(const std::string& folder, const std::string& language, Encodi
 }
 
 bool reads_alike(const CorpusFile& file, Encoding guess) {
-  return guess == file.encoding ||
-         decode(guess, file.bytes).text == decode(file.encoding, file.bytes).text;
+  if (guess == file.encoding) return true;
+  std::string read = decode(guess, file.bytes).text;
+  std::string truth = decode(file.encoding, file.bytes).text;
+  if (file.language == "ro") {
+    for (std::string* text : {&read, &truth}) *text = with_cedillas(*text);
+  }
+  return read == truth;
 }
 
 }  // namespace kelu::encoding::detector

@@ -33,7 +33,9 @@ std::string prose(const std::string& folder, const std::string& language, Encodi
                   std::size_t size);
 
 // Whether a guess reads the file as its own encoding does (an ISO-8859-1 file read as
-// windows-1252 is right as long as no byte 0x80-0x9F occurs).
+// windows-1252 is right as long as no byte 0x80-0x9F occurs). Romanian S and T with a comma
+// below or with a cedilla are one letter: a text that holds no other byte ISO-8859-16 and
+// windows-1250 read differently is the same text in both, named by the encoding of wider use.
 bool reads_alike(const CorpusFile& file, Encoding guess);
 
 }  // namespace kelu::encoding::detector
