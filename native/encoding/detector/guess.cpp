@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "encoding/detector/alphabets.h"
@@ -110,9 +111,9 @@ Scan scan(std::string_view bytes) {
     }
   }
   std::vector<Scan> scans = run_all(tasks, threads);
-  Scan out;
-  for (const Scan& s : scans) out.merge(s);
-  return out;
+  Scan& out = scans[0];
+  for (std::size_t t = 1; t < scans.size(); ++t) out.merge(scans[t]);
+  return std::move(out);
 }
 
 }  // namespace
