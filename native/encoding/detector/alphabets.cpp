@@ -156,7 +156,9 @@ std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>&
     unsigned first = e.pair >> 8;
     unsigned second = e.pair & 0xFF;
     int case_weight =
-        c.cases[second] == uncased ? 0 : model.cases[c.cases[first] * 2 + c.cases[second]];
+        c.cases[second] == uncased
+            ? 0
+            : model.cases[((second >= 0x80 ? 3 : 0) + c.cases[first]) * 2 + c.cases[second]];
     score +=
         static_cast<std::int64_t>(e.count) *
         (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] + case_weight);

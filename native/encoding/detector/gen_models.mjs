@@ -119,7 +119,7 @@ function trainAlphabet(texts, pool) {
 
   // Class pairs, each string starting after a line break; and the non-ASCII characters.
   const pairs = Array.from({ length: k }, () => new Float64Array(k));
-  const cases = Array.from({ length: 3 }, () => new Float64Array(2));
+  const cases = Array.from({ length: 6 }, () => new Float64Array(2));  // [beyond ASCII * 3 + previous]
   const singles = new Float64Array(k);
   const nonAscii = new Float64Array(k);
   const rareChars = [new Map(), new Map()];  // rare symbols, rare letters: character → count
@@ -131,7 +131,7 @@ function trainAlphabet(texts, pool) {
       const c = classOf(ch);
       const chCase = caseOf(ch);
       pairs[prev][c] += 1;
-      if (chCase < 2) cases[prevCase][chCase] += 1;
+      if (chCase < 2) cases[(ch.codePointAt(0) >= 0x80 ? 3 : 0) + prevCase][chCase] += 1;
       prevCase = chCase;
       singles[c] += 1;
       if (ch.codePointAt(0) >= 0x80) {
@@ -177,9 +177,10 @@ function trainAlphabet(texts, pool) {
       else table.push(quantize(Math.log((pairs[x][y] + kinds * prior(y)) / (row + kinds))));
     }
   }
-  // The case of a letter after the case of the character before.
+  // The case of a letter after the case of the character before, apart for the letters of ASCII
+  // (which identifiers of mixed case write too) and those beyond.
   const caseTable = [];
-  for (let x = 0; x < 3; x++) {
+  for (let x = 0; x < 6; x++) {
     const row = cases[x][0] + cases[x][1];
     caseTable.push(quantize(Math.log((cases[x][0] + 1) / (row + 2))));
     caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));

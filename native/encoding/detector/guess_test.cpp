@@ -55,8 +55,9 @@ TEST(Detector, NamesTheLegacyEncodingOfTheData) {
 
 // Kinds of text once misread: a page of markup with one accented word (once windows-874), a
 // short Italian text (windows-1251), a Romanian text with the cedilla letters windows-1250
-// writes (ISO-8859-16), a Greek price in drachmas, which windows-1253 reads as a yen sign, and
-// French written on a Macintosh (windows-1256).
+// writes (ISO-8859-16), Greek with an elided word, whose apostrophe windows-1253 reads as a
+// capital alpha, and a price in drachmas, which it reads as a yen sign, and French written on a
+// Macintosh (windows-1256).
 TEST(Detector, ReadsTheKindsOnceMisread) {
   const std::string page =
       "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\"><title>Page</title>"
@@ -73,6 +74,7 @@ TEST(Detector, ReadsTheKindsOnceMisread) {
       {"ISO-8859-1", "Dove può andare? Là, più su.", Encoding::windows_1252},
       {"WINDOWS-1250", "Fişierul nu a putut fi deschis. Încercaţi din nou mai târziu.",
        Encoding::windows_1250},
+      {"ISO-8859-7", "Δεν μπορώ να το κάνω, σ’ το λέω.", Encoding::iso_8859_7},
       {"ISO-8859-7", "Τιμή 10 ₯", Encoding::iso_8859_7},
       {"MACINTOSH", french, Encoding::macintosh},
   };
