@@ -117,7 +117,7 @@ function trainAlphabet(texts, pool) {
   };
   const k = fixedClasses + ranked.length;
 
-  // Class pairs, each string starting after a line break; and the non-ASCII characters.
+  // Class pairs, the text starting as after a line break; and the non-ASCII characters.
   const pairs = Array.from({ length: k }, () => new Float64Array(k));
   const cases = Array.from({ length: 6 }, () => new Float64Array(2));  // [beyond ASCII * 3 + previous]
   const singles = new Float64Array(k);
@@ -148,12 +148,11 @@ function trainAlphabet(texts, pool) {
   const total = singles.reduce((a, b) => a + b, 0);
   const prior = (c) => (singles[c] + 0.5) / (total + 0.5 * k);
   // Pairs never seen fall back on the next class alone, by as much as the class was seen
-  // followed by different classes (Witten-Bell). But a word does not mix scripts: a letter of
-  // the language's own script beside an ASCII letter, never seen, is as unlikely as text gets
-  // (the few ASCII letters of a Cyrillic or Greek text would otherwise lend it their
-  // fallback, and a Latin text with a few accents read as one).
-  // The rare letters of such a language are mostly its own script's rare letters, and Latin
-  // letters beyond ASCII: neither stands beside an ASCII letter in a word.
+  // followed by different classes (Witten-Bell). But a word does not mix scripts: in a language
+  // of another script than Latin, its own letters (and its rare letters, which are its script's
+  // rare ones and Latin letters beyond ASCII) never seen beside an ASCII letter are as unlikely
+  // as text gets. Else the few ASCII letters of a Cyrillic or Greek text lend such a pair their
+  // fallback, and a Latin text with a few accents reads as Cyrillic.
   const ownScript = (ch) => isLetter(ch) && !/\p{Script=Latin}/u.test(ch);
   const hasOwnScript = ranked.some(ownScript);
   const script = (c) => {
