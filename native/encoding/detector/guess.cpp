@@ -141,11 +141,11 @@ Encoding guess_legacy(std::string_view bytes) {
 bool is_iso_2022_jp_text(std::string_view bytes) {
   // Most data holds no escape at all: one quick search settles it.
   if (bytes.find('\x1B') == std::string_view::npos) return false;
-  const bool escapes = bytes.find("\x1B$@") != std::string_view::npos ||
-                       bytes.find("\x1B$B") != std::string_view::npos ||
-                       bytes.find("\x1B(J") != std::string_view::npos ||
-                       bytes.find("\x1B(B") != std::string_view::npos;
-  return escapes &&
+  // An escape back to ASCII alone shifts nothing: no text of its own, no ISO-2022-JP.
+  const bool shifts = bytes.find("\x1B$@") != std::string_view::npos ||
+                      bytes.find("\x1B$B") != std::string_view::npos ||
+                      bytes.find("\x1B(J") != std::string_view::npos;
+  return shifts &&
          std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
          !decode(Encoding::iso_2022_jp, bytes).had_errors;
