@@ -16,29 +16,31 @@ namespace kelu::encoding::detector {
 namespace {
 
 // The single-byte encodings worth guessing, in the order that settles ties: equal scores mean
-// the data decodes alike, and the encoding of French text comes first. Those of smaller use
-// pay a toll that settles a short text torn between two real readings. (ISO-8859-8-I decodes
-// as ISO-8859-8.) Greek in ISO-8859-7 comes before windows-1253: a text whose one telling
-// symbol is unknown to the model (the euro sign or ¤, ₯ or ¥) is likelier the former's.
+// the data decodes alike, and the encoding of French text comes first. Each pays a toll by its
+// use where the program's users are (the "ca" domain): the encodings of French text none, the
+// others of wide use some, the little-used ones more. (ISO-8859-8-I decodes as ISO-8859-8.)
+// Greek in ISO-8859-7 comes before windows-1253: a text whose one telling symbol is unknown to
+// the model (the euro sign or ¤, ₯ or ¥) is likelier the former's.
+enum class Use : std::uint8_t { home, common, little };
 struct Choice {
   Encoding encoding;
-  bool little_used;
+  Use use;
 };
 constexpr Choice single_byte_encodings[] = {
-    {Encoding::windows_1252, false},  {Encoding::iso_8859_15, false},
-    {Encoding::windows_1250, false},  {Encoding::iso_8859_2, false},
-    {Encoding::iso_8859_16, true},    {Encoding::windows_1251, false},
-    {Encoding::koi8_r, false},        {Encoding::koi8_u, false},
-    {Encoding::ibm866, false},        {Encoding::iso_8859_5, false},
-    {Encoding::x_mac_cyrillic, true}, {Encoding::iso_8859_7, false},
-    {Encoding::windows_1253, false},  {Encoding::windows_1254, false},
-    {Encoding::iso_8859_3, true},     {Encoding::windows_1255, false},
-    {Encoding::iso_8859_8, false},    {Encoding::windows_1256, false},
-    {Encoding::iso_8859_6, false},    {Encoding::windows_1257, false},
-    {Encoding::iso_8859_13, false},   {Encoding::iso_8859_4, true},
-    {Encoding::iso_8859_10, true},    {Encoding::iso_8859_14, true},
-    {Encoding::windows_1258, true},   {Encoding::windows_874, false},
-    {Encoding::macintosh, true},
+    {Encoding::windows_1252, Use::home},     {Encoding::iso_8859_15, Use::home},
+    {Encoding::windows_1250, Use::common},   {Encoding::iso_8859_2, Use::common},
+    {Encoding::iso_8859_16, Use::little},    {Encoding::windows_1251, Use::common},
+    {Encoding::koi8_r, Use::common},         {Encoding::koi8_u, Use::common},
+    {Encoding::ibm866, Use::common},         {Encoding::iso_8859_5, Use::common},
+    {Encoding::x_mac_cyrillic, Use::little}, {Encoding::iso_8859_7, Use::common},
+    {Encoding::windows_1253, Use::common},   {Encoding::windows_1254, Use::common},
+    {Encoding::iso_8859_3, Use::little},     {Encoding::windows_1255, Use::common},
+    {Encoding::iso_8859_8, Use::common},     {Encoding::windows_1256, Use::common},
+    {Encoding::iso_8859_6, Use::common},     {Encoding::windows_1257, Use::common},
+    {Encoding::iso_8859_13, Use::common},    {Encoding::iso_8859_4, Use::little},
+    {Encoding::iso_8859_10, Use::little},    {Encoding::iso_8859_14, Use::little},
+    {Encoding::windows_1258, Use::little},   {Encoding::windows_874, Use::common},
+    {Encoding::macintosh, Use::little},
 };
 
 // A model in an encoding is a candidate when the encoding can write this share of the model's
@@ -50,13 +52,21 @@ constexpr double least_coverage = 0.5;
 // with a byte beyond ASCII, which tell the encoding, weigh this many times more.
 constexpr int non_ascii_pair_weight = 64;
 
-// How many of the candidates that best explain the non-ASCII characters alone are scored on
-// pairs.
-constexpr std::size_t pair_scored = 16;
-
-// The toll of a little-used encoding: five nats of a pair beyond ASCII, which a text with a
-// character or two that only it reads well still pays.
-constexpr std::int64_t little_used_toll = 5 * log_scale * non_ascii_pair_weight;
+// The tolls, in nats of a pair beyond ASCII. They settle a short text torn between two real
+// readings (French with one ù or â, which its models seldom met, against a Baltic reading);
+// a text with a few characters that only another encoding reads well pays them and still wins.
+constexpr std::int64_t toll_of(Use use) {
+  constexpr std::int64_t nats = log_scale * non_ascii_pair_weight;
+  switch (use) {
+    case Use::home:
+      return 0;
+    case Use::common:
+      return 3 * nats;
+    case Use::little:
+      return 8 * nats;
+  }
+  return 0;
+}
 
 bool is_letter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
@@ -125,8 +135,7 @@ std::vector<Candidate> make_candidates() {
     const index::Table& table = *detail::single_byte_index(choice.encoding);
     for (const AlphabetModel& model : alphabet_models) {
       if (letter_coverage(model, table) < least_coverage) continue;
-      Candidate c{&model, choice.encoding, choice.little_used ? little_used_toll : 0, {}, {}, {},
-                  {}};
+      Candidate c{&model, choice.encoding, toll_of(choice.use), {}, {}, {}, {}};
       for (unsigned byte = 0; byte < 0x100; ++byte) {
         char32_t cp = decoded(table, byte);
         ClassMember member = member_of(model, cp);
@@ -179,57 +188,40 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
   }
   std::map<const AlphabetModel*, std::int64_t> ascii_scores;
 
-  // First a cheap estimate, the ASCII pairs and the likelihood of the non-ASCII characters
-  // alone (each in about two pairs): the candidates it ranks far down would need an unlikely
-  // text to win on all the pairs. A model read through encodings that decode the data's bytes
-  // alike is scored once, through the encoding that pays the least toll and comes first.
-  struct Ranked {
-    std::int64_t estimate;
-    std::size_t index;
-  };
-  std::vector<Ranked> ranked;
-  std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> readings;
+  // A model read through encodings that decode the data's bytes alike is scored once, through
+  // the encoding that pays the least toll and comes first.
+  std::vector<std::size_t> readings;  // candidates, by index
+  std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> seen;
   const std::vector<Candidate>& all = candidates();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Candidate& c = all[i];
     bool decodable = true;
-    std::int64_t non_ascii = 0;
     std::string reading;
     for (unsigned byte = 0x80; byte < 0x100 && decodable; ++byte) {
       if (bytes[byte] == 0) continue;
       decodable = c.mapped[byte];
-      non_ascii += static_cast<std::int64_t>(bytes[byte]) *
-                   (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
       reading += {static_cast<char>(c.classes[byte]), static_cast<char>(c.cases[byte]),
                   static_cast<char>(c.shares[byte] & 0xFF), static_cast<char>(c.shares[byte] >> 8)};
     }
     if (!decodable) continue;
-    auto [ascii, first_of_model] = ascii_scores.try_emplace(c.model, 0);
-    if (first_of_model) ascii->second = pair_score(c, ascii_entries, 1);
-    std::int64_t estimate = ascii->second + 2 * non_ascii_pair_weight * non_ascii;
-    auto [seen, added] = readings.try_emplace({c.model, reading}, ranked.size());
+    auto [same, added] = seen.try_emplace({c.model, reading}, readings.size());
     if (added) {
-      ranked.push_back({estimate, i});
-    } else if (c.toll < all[ranked[seen->second].index].toll) {
-      ranked[seen->second].index = i;
+      readings.push_back(i);
+    } else if (c.toll < all[readings[same->second]].toll) {
+      readings[same->second] = i;
     }
   }
-  // Equal estimates keep the candidates' own order, which settles ties.
-  auto by_estimate = [](const Ranked& a, const Ranked& b) {
-    return a.estimate != b.estimate ? a.estimate > b.estimate : a.index < b.index;
-  };
-  const std::size_t kept = std::min(ranked.size(), pair_scored);
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), by_estimate);
-  ranked.resize(kept);
-  std::sort(ranked.begin(), ranked.end(),
-            [](const Ranked& a, const Ranked& b) { return a.index < b.index; });
+  // Equal scores keep the candidates' own order, which settles ties.
+  std::sort(readings.begin(), readings.end());
 
+  // Every reading is scored on all the pairs: an estimate that would leave some out ranks far
+  // down a language whose telling letters its text seldom holds (ù in French, ë in Dutch).
   std::optional<AlphabetGuess> best;
-  for (const Ranked& r : ranked) {
-    const Candidate& c = all[r.index];
-    std::int64_t score =
-        ascii_scores[c.model] + pair_score(c, entries, non_ascii_pair_weight) - c.toll;
+  for (std::size_t i : readings) {
+    const Candidate& c = all[i];
+    auto [ascii, first_of_model] = ascii_scores.try_emplace(c.model, 0);
+    if (first_of_model) ascii->second = pair_score(c, ascii_entries, 1);
+    std::int64_t score = ascii->second + pair_score(c, entries, non_ascii_pair_weight) - c.toll;
     if (!best || score > best->pair_score) {
       std::int64_t non_ascii = 0;
       for (unsigned byte = 0x80; byte < 0x100; ++byte) {

@@ -84,6 +84,13 @@ TEST(Detector, ReadsTheKindsOnceMisread) {
   }
 }
 
+// A word or a line of French, with a letter or two beyond ASCII, is read as French: its models
+// have seldom met ù, â or ï, and a Baltic, Hebrew or Cyrillic reading once won.
+TEST(Detector, ShortFrenchIsWindows1252) {
+  for (std::string_view text : {"Où ça ?", "Créé le 3 mai.", "naïve", "Çà et là", "coût", "Tâche"})
+    EXPECT_EQ(guess_legacy(convert("WINDOWS-1252", text)), Encoding::windows_1252) << text;
+}
+
 // Data of a megabyte and more is cut into blocks counted on several threads.
 TEST(Detector, BigDataGetsTheSameAnswers) {
   std::string koi8, sjis;
