@@ -155,12 +155,15 @@ const std::vector<Candidate>& candidates() {
   return all;
 }
 
-// The log-likelihood of the pairs through a candidate, each pair weighing weight times.
+// The log-likelihood of the pairs through a candidate, each pair weighing weight times, added
+// to start. Every pair lowers it: once below bound (a reading already scored) it is given as
+// it stands, the rest left unscored.
 std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>& entries,
-                        int weight) {
+                        int weight, std::int64_t start = 0,
+                        std::int64_t bound = std::numeric_limits<std::int64_t>::min()) {
   const AlphabetModel& model = *c.model;
   const std::size_t k = model.class_count;
-  std::int64_t score = 0;
+  std::int64_t score = start;
   for (const BytePairs::Entry& e : entries) {
     unsigned first = e.pair >> 8;
     unsigned second = e.pair & 0xFF;
@@ -169,10 +172,11 @@ std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>&
             ? 0
             : model.cases[((second >= 0x80 ? 3 : 0) + c.cases[first]) * 2 + c.cases[second]];
     score +=
-        static_cast<std::int64_t>(e.count) *
+        weight * static_cast<std::int64_t>(e.count) *
         (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] + case_weight);
+    if (score < bound) break;
   }
-  return weight * score;
+  return score;
 }
 
 }  // namespace
@@ -190,45 +194,60 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
 
   // A model read through encodings that decode the data's bytes alike is scored once, through
   // the encoding that pays the least toll and comes first.
-  std::vector<std::size_t> readings;  // candidates, by index
+  struct Reading {
+    std::size_t index;      // the candidate's
+    std::int64_t estimate;  // the ASCII pairs and the non-ASCII characters alone
+  };
+  std::vector<Reading> readings;
   std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> seen;
   const std::vector<Candidate>& all = candidates();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Candidate& c = all[i];
     bool decodable = true;
+    std::int64_t non_ascii = 0;
     std::string reading;
     for (unsigned byte = 0x80; byte < 0x100 && decodable; ++byte) {
       if (bytes[byte] == 0) continue;
       decodable = c.mapped[byte];
+      non_ascii += static_cast<std::int64_t>(bytes[byte]) *
+                   (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
       reading += {static_cast<char>(c.classes[byte]), static_cast<char>(c.cases[byte]),
                   static_cast<char>(c.shares[byte] & 0xFF), static_cast<char>(c.shares[byte] >> 8)};
     }
     if (!decodable) continue;
-    auto [same, added] = seen.try_emplace({c.model, reading}, readings.size());
-    if (added) {
-      readings.push_back(i);
-    } else if (c.toll < all[readings[same->second]].toll) {
-      readings[same->second] = i;
-    }
-  }
-  // Equal scores keep the candidates' own order, which settles ties.
-  std::sort(readings.begin(), readings.end());
-
-  // Every reading is scored on all the pairs: an estimate that would leave some out ranks far
-  // down a language whose telling letters its text seldom holds (ù in French, ë in Dutch).
-  std::optional<AlphabetGuess> best;
-  for (std::size_t i : readings) {
-    const Candidate& c = all[i];
     auto [ascii, first_of_model] = ascii_scores.try_emplace(c.model, 0);
     if (first_of_model) ascii->second = pair_score(c, ascii_entries, 1);
-    std::int64_t score = ascii->second + pair_score(c, entries, non_ascii_pair_weight) - c.toll;
-    if (!best || score > best->pair_score) {
+    std::int64_t estimate = ascii->second + 2 * non_ascii_pair_weight * non_ascii;
+    auto [same, added] = seen.try_emplace({c.model, reading}, readings.size());
+    if (added) {
+      readings.push_back({i, estimate});
+    } else if (c.toll < all[readings[same->second].index].toll) {
+      readings[same->second].index = i;
+    }
+  }
+  // Every reading is scored on all the pairs (an estimate that would leave some out ranks far
+  // down a language whose telling letters its text seldom holds: ù in French, ë in Dutch), the
+  // likeliest by the estimate first: a reading falls behind the best so far after a few pairs.
+  std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
+    return a.estimate != b.estimate ? a.estimate > b.estimate : a.index < b.index;
+  });
+  std::optional<AlphabetGuess> best;
+  std::size_t best_index = 0;
+  for (const Reading& r : readings) {
+    const Candidate& c = all[r.index];
+    const std::int64_t start = ascii_scores[c.model] - c.toll;
+    const std::int64_t score =
+        best ? pair_score(c, entries, non_ascii_pair_weight, start, best->pair_score)
+             : pair_score(c, entries, non_ascii_pair_weight, start);
+    // Equal scores keep the candidates' own order, which settles ties.
+    if (!best || score > best->pair_score || (score == best->pair_score && r.index < best_index)) {
       std::int64_t non_ascii = 0;
       for (unsigned byte = 0x80; byte < 0x100; ++byte) {
         non_ascii += static_cast<std::int64_t>(bytes[byte]) *
                      (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
       }
       best = AlphabetGuess{c.encoding, c.model->language, score, non_ascii};
+      best_index = r.index;
     }
   }
   // The data may decode alike in an encoding listed before the winner's: that one is named.
