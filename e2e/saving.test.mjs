@@ -1,6 +1,7 @@
 // Saving, watching and quitting with a person's own input: the native file chooser of
 // "Enregistrer sous" driven from the keyboard, the disk check that the window's focus starts,
-// and quitting from one window while another holds unsaved work.
+// a save over a file that another window wrote since, and quitting from one window while
+// another holds unsaved work.
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -84,6 +85,63 @@ export default [
       assert.equal((await windowView(browser)).banner, null, "a check ran without the focus");
       await focusWindow(context, "veille.txt");
       await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the changed banner", 3000);
+    },
+  },
+  {
+    name: "Ctrl+S over a file another window saved since asks first; Annuler has the keyboard and keeps the newer file",
+    args(dir) {
+      writeFileSync(join(dir, "partage.txt"), "version 1\n");
+      return [join(dir, "partage.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "partage.txt");
+      await editorReady(browser);
+      const first = await focusWindow(context, "partage.txt");
+      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
+      assert.equal((await launch(context, ["-n", file])).code, 0);
+      const second = await waitFor(
+        () => programWindows(context).find((w) => w.id !== first && w.name.startsWith("partage.txt"))?.id,
+        "the second window on the file",
+      );
+      // The second window saves its edit; the first, unmodified, still shows the old text.
+      xdotool(context, "windowfocus", "--sync", second);
+      await sleep(300);
+      xdotool(context, "key", "ctrl+End");
+      xdotool(context, "type", "version 2");
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(() => readFileSync(file, "utf8") === "version 1\nversion 2", "the second window's save");
+
+      const question = "Fichier modifié sur le disque";
+      const focused = () => browser.execute(() => document.activeElement?.textContent ?? null);
+      xdotool(context, "windowfocus", "--sync", first);
+      await sleep(300);
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(async () => (await windowView(browser)).dialog === question, "the question");
+      assert.equal(
+        await browser.execute(() => document.querySelector('[role="dialog"] .modal-body').textContent),
+        "« partage.txt » a été modifié sur le disque par un autre programme. L'enregistrer maintenant remplacera cette version plus récente par la vôtre.",
+      );
+      assert.deepEqual(
+        await browser.execute(() => [...document.querySelectorAll('[role="dialog"] button')].map((b) => b.textContent)),
+        ["Enregistrer quand même", "Annuler"],
+      );
+      assert.equal(await focused(), "Annuler");
+      xdotool(context, "key", "Return");
+      await waitFor(async () => (await windowView(browser)).dialog === null, "the answer");
+      await sleep(500);
+      assert.equal(readFileSync(file, "utf8"), "version 1\nversion 2");
+
+      // Asked again, the other button writes this window's text over it.
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(async () => (await windowView(browser)).dialog === question, "the question again");
+      xdotool(context, "key", "shift+Tab");
+      assert.equal(await focused(), "Enregistrer quand même");
+      xdotool(context, "key", "Return");
+      await waitFor(() => readFileSync(file, "utf8") === "version 1\n", "the save over the newer file");
+      const view = await windowView(browser);
+      assert.equal(view.banner, null);
+      assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
     },
   },
   {
