@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "testing/special_files.h"
 #include "textio/test_files.h"
@@ -255,7 +260,7 @@ TEST(ReadTextFile, OnlyRegularFilesAreRead) {
   ::close(writer);
 }
 
-TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {
+TEST(ReadTextFile, StatIsTheStateOfTheFileRead) {
   TempDir dir;
   std::string path = dir.file("a.txt");
   write_file(path, "hello");
@@ -263,6 +268,50 @@ TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {
   EXPECT_TRUE(got.stat.exists);
   EXPECT_EQ(got.stat.size, 5u);
   EXPECT_GT(got.stat.mtime, 1700000000000u);
+}
+
+// Another program appending `piece` to a file about every millisecond, as a log writer does,
+// until the test ends it.
+class Appender {
+ public:
+  Appender(const std::string& path, const std::string& piece) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const timespec pause{0, 1000000};
+    for (;;) {
+      if (::write(fd, piece.data(), piece.size()) < 0) ::_exit(1);
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  ~Appender() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+TEST(ReadTextFile, AGrowingFileIsReadAsItWasWhenOpened) {
+  TempDir dir;
+  std::string path = dir.file("journal.log");
+  const std::string start = repeat("ligne de départ\n", 1 << 18);
+  write_file(path, start);
+  Appender appender(path, repeat("une ligne de plus\n", 4096));
+  auto size_now = [&] {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<std::size_t>(st.st_size);
+  };
+  while (size_now() == start.size()) ::usleep(1000);
+  for (int round = 0; round < 3; ++round) {
+    ReadResult got = read_ok(path, std::nullopt, true);
+    // The answered state is the one whose bytes the text holds: every later write shows as a
+    // change of it.
+    EXPECT_EQ(got.stat.size, got.text.size());
+    EXPECT_EQ(got.text.substr(0, start.size()), start);
+  }
 }
 
 TEST(DecodeText, EveryResultIsLfOnlyValidUtf8) {
