@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "encoding/encoding.h"
@@ -75,6 +76,8 @@ std::optional<IoError> read_file(const std::string& path, std::uint64_t limit, F
   if (out.state.size > limit) return std::nullopt;
   if (int error = read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
     return io_error_from_errno(error);
+  // Cut inside a character, valid UTF-8 would fall to the legacy guess as a whole.
+  complete_last_character(fd.get(), out.bytes, static_cast<std::size_t>(limit - out.state.size));
   return std::nullopt;
 }
 
@@ -85,6 +88,24 @@ bool writable(const std::string& path) {
 }
 
 }  // namespace
+
+void complete_last_character(int fd, std::string& bytes, std::size_t room) {
+  auto is_continuation = [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  };
+  std::size_t held = 0;  // continuation bytes at the end
+  while (held < 3 && held < bytes.size() && is_continuation(bytes[bytes.size() - 1 - held])) ++held;
+  if (held == bytes.size()) return;
+  const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - held]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length <= held + 1) return;
+  std::string rest;
+  if (read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
+  for (char byte : rest) {
+    if (!is_continuation(byte)) return;
+    bytes += byte;
+  }
+}
 
 std::optional<DecodedText> decode_text(std::string bytes,
                                        const std::optional<EncodingKind>& given) {

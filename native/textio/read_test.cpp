@@ -314,6 +314,39 @@ TEST(ReadTextFile, AGrowingFileIsReadAsItWasWhenOpened) {
   }
 }
 
+TEST(CompleteLastCharacter, AddsWhatTheFileHoldsOfACharacterCutByTheRead) {
+  struct Case {
+    std::string file;
+    std::size_t read;  // bytes already read
+    std::size_t room;
+    std::string want;
+  } cases[] = {
+      {"caf\xC3\xA9\n", 4, 9, "caf\xC3\xA9"},
+      {"a\xE2\x82\xAC", 2, 9, "a\xE2\x82\xAC"},
+      {"a\xE2\x82\xAC", 3, 9, "a\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80!", 1, 9, "\xF0\x9F\x98\x80"},
+      {"a\xE2\x82\xAC", 2, 1, "a\xE2\x82"},  // no room past the size limit
+      {"caf\xC3", 4, 9, "caf\xC3"},          // the file ends there: nothing to add
+      {"caf\xC3"
+       "A",
+       4, 9, "caf\xC3"},                     // what follows is no part of it
+      {"caf\xC3\xA9", 5, 9, "caf\xC3\xA9"},  // whole already
+      {"ab", 1, 9, "a"},
+      {"\xA9\xA9", 1, 9, "\xA9"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string path = dir.file("cut.txt");
+    write_file(path, c.file);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes(c.read, '\0');
+    ASSERT_EQ(::read(fd, bytes.data(), c.read), static_cast<ssize_t>(c.read));
+    complete_last_character(fd, bytes, c.room);
+    ::close(fd);
+    EXPECT_EQ(bytes, c.want) << c.file;
+  }
+}
+
 TEST(DecodeText, EveryResultIsLfOnlyValidUtf8) {
   // The fuzz target's property on a few hand-picked inputs that mix every road.
   const char* inputs[] = {"\r", "\r\r", "\xC3", "\xFF\xFE\r", "a\r\0\r\n", "\xE9\r\n\r"};
