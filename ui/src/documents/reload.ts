@@ -95,16 +95,17 @@ export function dismissBanner(ws: Workspace, doc: Doc): void {
 export async function checkDisk(ws: Workspace): Promise<void> {
   const watched = ws.docs.filter((doc) => doc.path !== null && doc.stat !== null);
   if (watched.length === 0) return;
+  const paths = watched.map((doc) => doc.path!);
   let stats: FileStat[];
   try {
-    stats = await ws.backend.statFiles(watched.map((doc) => doc.path!));
+    stats = await ws.backend.statFiles(paths);
   } catch {
     return;
   }
   let changed = false;
   watched.forEach((doc, i) => {
     // A document closed or saved under another name meanwhile is not this path's any more.
-    if (!ws.isOpen(doc) || doc.path !== watched[i].path || !stats[i]) return;
+    if (!ws.isOpen(doc) || doc.path !== paths[i] || !stats[i]) return;
     if (applyStat(doc, stats[i])) changed = true;
   });
   if (!changed) return;
