@@ -4,7 +4,7 @@ import type { KeyBinding } from "@codemirror/view";
 import { backend } from "../backend";
 import { showAbout } from "../components/AboutDialog";
 import { showLicences } from "../components/LicencesDialog";
-import { ModalQueue } from "../components/modalQueue";
+import { ModalQueue } from "../documents/modalQueue";
 import { openPreferences } from "../components/PreferencesDialog";
 import { showStatistics } from "../components/StatisticsDialog";
 import { Workspace } from "../documents/workspace";

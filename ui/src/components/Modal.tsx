@@ -1,7 +1,7 @@
 // The modal dialog and the host that shows the head of the window's queue.
 import { type KeyboardEvent, useEffect, useId, useRef, useSyncExternalStore } from "react";
 import "./modal.css";
-import type { ModalQueue, ModalSpec } from "./modalQueue";
+import type { ModalQueue, ModalSpec } from "../documents/modalQueue";
 
 const FIELDS = "input, select, textarea";
 const TAB_STOPS = "input, select, textarea, button, a[href]";

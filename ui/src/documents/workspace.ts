@@ -5,7 +5,7 @@
 import type { EditorView, KeyBinding } from "@codemirror/view";
 import type { ReactNode } from "react";
 import type { backend as realBackend } from "../backend";
-import type { ModalButton, ModalOptions } from "../components/modalQueue";
+import type { ModalButton, ModalOptions } from "./modalQueue";
 import {
   createEditor,
   destroyEditor,
