@@ -8,7 +8,7 @@ import { ModalQueue } from "../documents/modalQueue";
 import { openPreferences } from "../components/PreferencesDialog";
 import { showStatistics } from "../components/StatisticsDialog";
 import { Workspace } from "../documents/workspace";
-import { configureAllCheckers, configureChecker } from "../editor/checker";
+import { configureAllCheckers, configureChecker } from "../documents/checking";
 import { setChecker } from "../editor/editor";
 import { keyBindings } from "../menu/keys";
 import { buildMenuTemplate } from "../menu/template";
