@@ -76,7 +76,13 @@ export function makeWindow({ editors, rerender, showCurrent, closePicker, runLat
     closeOtherWindows,
     flushPrefs: () => state!.prefs.flush(),
   });
-  const checkerHost = () => ({ prefs: state!.prefs.current, status: state!.checker, setChecker, rerender });
+  const checkerHost = () => ({
+    backend: ws!.backend,
+    prefs: state!.prefs.current,
+    status: state!.checker,
+    setChecker,
+    rerender,
+  });
   state = new WindowState(ws, () => configureAllCheckers(ws!.docs, checkerHost()));
   const menu = new NativeMenu(runLatest, shellMenu, rerender);
   const windowMenu: WindowMenu = {

@@ -176,7 +176,7 @@ describe("StatusBar checker button", () => {
     const doc = testDoc({
       spell: "qc",
       text: "a".repeat(CHECKER_MAX_CHARS + 1),
-      extensions: checkerLinter(false, () => {}),
+      extensions: checkerLinter(async () => [], () => {}),
     });
     bar(doc, { checkerStatus: status("3.2") });
     const button = el(".ac")!;

@@ -2,6 +2,7 @@ import { forEachDiagnostic } from "@codemirror/lint";
 import type { Extension } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { backend } from "../backend";
 import { CHECKER_DELAY_MS, CHECKER_FAILURE_PREFIX, CHECKER_MAX_CHARS, checkerTrouble } from "../editor/checker";
 import { ignoredRemarks, remarkKey } from "../editor/checkerRemarks";
 import { checkerCompartment, setChecker } from "../editor/editor";
@@ -52,6 +53,7 @@ function windowHost(fields: Partial<CheckerHost> = {}) {
   const installs: (Extension | null)[] = [];
   let rerenders = 0;
   const host: CheckerHost = {
+    backend,
     prefs: DEFAULT_PREFS,
     status: ENABLED,
     setChecker: (view: EditorView, linter: Extension | null) => {

@@ -6,9 +6,12 @@ import type { CheckerStatus } from "../backend";
 import { CHECKER_FAILURE_PREFIX, checkerApplies, checkerLinter } from "../editor/checker";
 import type { Prefs } from "../prefs";
 import type { Doc, SpellState } from "./doc";
+import type { Backend } from "./workspace";
 
 /** What configuring a document's checker needs from its window. */
 export interface CheckerHost {
+  /** The window's road to the native side, which the checks take. */
+  backend: Pick<Backend, "kelucorrectCheck">;
   prefs: Prefs;
   /** The last checker status; null when it could not be read. */
   status: CheckerStatus | null;
@@ -43,7 +46,8 @@ export function configureChecker(doc: Doc, host: CheckerHost): void {
     showFailure(doc, text);
     host.rerender();
   };
-  host.setChecker(doc.view, checkerLinter(spell === "intl", onError, host.rerender));
+  const check = (text: string) => host.backend.kelucorrectCheck(text, spell === "intl");
+  host.setChecker(doc.view, checkerLinter(check, onError, host.rerender));
 }
 
 export function configureAllCheckers(docs: readonly Doc[], host: CheckerHost): void {

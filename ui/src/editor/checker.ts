@@ -2,7 +2,7 @@
 // source that asks the checker, and why an installed checker shows nothing.
 import { linter } from "@codemirror/lint";
 import { type EditorState, type Extension, Facet } from "@codemirror/state";
-import { backend, toAppError } from "../backend";
+import { type CheckerRemark, toAppError } from "../backend";
 import { toDiagnostics } from "./checkerRemarks";
 import { formatCount } from "../locale";
 
@@ -33,11 +33,12 @@ interface CheckerRun {
 const checkerRuns = Facet.define<CheckerRun>();
 
 /**
- * The lint extension that checks the whole text `CHECKER_DELAY_MS` after the last change.
- * `onError` hears the first failure of a run of failures; `onRecover`, the success that ends one.
+ * The lint extension that checks the whole text `CHECKER_DELAY_MS` after the last change;
+ * `check` asks the checker about a text. `onError` hears the first failure of a run of failures;
+ * `onRecover`, the success that ends one.
  */
 export function checkerLinter(
-  international: boolean,
+  check: (text: string) => Promise<CheckerRemark[]>,
   onError: (text: string) => void,
   onRecover: () => void = () => {},
 ): Extension {
@@ -48,7 +49,7 @@ export function checkerLinter(
     const text = doc.toString();
     if (text.trim() === "") return [];
     try {
-      const remarks = await backend.kelucorrectCheck(text, international);
+      const remarks = await check(text);
       if (run.failure !== null) {
         run.failure = null;
         onRecover();
