@@ -1,5 +1,6 @@
 // Every user action of a window is a command id handed to one function: it drops unwanted
-// repeats, keeps commands away from an open dialog, and carries the id out.
+// repeats, keeps commands away from an open dialog, and carries the id out. What each id does,
+// and how the guards treat it, is one row of the action table in `createRunCommand`.
 import {
   copyLineDown,
   deleteLine,
@@ -81,7 +82,7 @@ function selectPanelField(view: EditorView, pick: (search: HTMLInputElement) => 
 }
 
 /** How the guards treat a command. */
-export interface CommandFlags {
+interface CommandFlags {
   /** A held key repeats it: the repeat guard lets it through. */
   repeatable?: boolean;
   /** It acts on a dialog's focused field, so it runs while a dialog is open. */
@@ -89,7 +90,7 @@ export interface CommandFlags {
 }
 
 /** A command's flags and its run; one that needs a document does nothing without one. */
-export type Action = CommandFlags &
+type Action = CommandFlags &
   ({ needsDoc: true; run(doc: Doc): void } | { needsDoc?: false; run(doc: Doc | undefined): void });
 
 const REPEAT_MS = 300;
@@ -246,6 +247,7 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
     }
   }
 
+  // The guards, in this order: repeats, an open dialog; then the menu forgets the id's mark.
   return (id: string) => {
     const action = actionFor(parseCommandId(id));
     const now = performance.now();
