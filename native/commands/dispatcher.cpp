@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/quote.h"
 #include "commands/app_commands.h"
 #include "commands/checker_commands.h"
 #include "commands/command_args.h"
@@ -17,7 +18,6 @@
 #include "commands/office.h"
 #include "commands/reply.h"
 #include "commands/task.h"
-#include "encoding/unicode.h"
 #include "store/prefs.h"
 
 namespace kelu::commands {
@@ -149,8 +149,7 @@ const Command* find_command(std::string_view name) {
 void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& request,
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
-  if (!command)
-    return responder.reject("Commande inconnue : " + encoding::guillemets(request.command));
+  if (!command) return responder.reject("Commande inconnue : " + base::guillemets(request.command));
   std::string error;
   std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
   if (!args) return responder.reject(std::move(error));
@@ -164,7 +163,7 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
     std::string description =
-        "La commande " + encoding::guillemets(request.command) + " a échoué : " + e.what();
+        "La commande " + base::guillemets(request.command) + " a échoué : " + e.what();
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
     deliver(responder, rejection(std::move(description)));

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "shell/testing/fake_shell.h"
+#include "store/json_file.h"
 #include "store/prefs.h"
-#include "store/whole_file.h"
 #include "testing/temp_dir.h"
 
 namespace kelu::commands {

@@ -1,9 +1,8 @@
 #include <cstddef>
 
-#include "encoding/detail/ascii.h"
+#include "base/utf8.h"
 #include "encoding/detail/codec.h"
-#include "encoding/detail/utf8_simd.h"
-#include "encoding/unicode.h"
+#include "encoding/encoding.h"
 
 // UTF-8 as the standard decodes it: every maximal ill-formed subsequence becomes one U+FFFD.
 // Valid stretches are found first (by vector instructions where the processor has them) and
@@ -56,19 +55,6 @@ std::size_t maximal_subpart(const unsigned char* p, std::size_t left) {
   return k;
 }
 
-// Validates from p[pos] on; returns the end of the data or the start of the first ill-formed
-// or cut-short sequence.
-std::size_t valid_until(const unsigned char* p, std::size_t n, std::size_t pos) {
-  while (pos < n) {
-    pos += ascii_run(p + pos, n - pos);
-    if (pos >= n) break;
-    std::size_t len = utf8_sequence_length(p + pos, n - pos);
-    if (len == 0) return pos;
-    pos += len;
-  }
-  return pos;
-}
-
 constexpr std::string_view replacement_utf8 = "\xEF\xBF\xBD";
 
 }  // namespace
@@ -81,8 +67,7 @@ bool decode_utf8(std::string_view bytes, std::string& out) {
   std::size_t pos = 0;
   while (pos < n) {
     std::size_t start = pos;
-    pos += utf8_vector_prefix(p + pos, n - pos);
-    pos = valid_until(p, n, pos);
+    pos += base::valid_utf8_prefix(bytes.substr(pos));
     out.append(bytes.data() + start, pos - start);
     if (pos < n) {
       pos += maximal_subpart(p + pos, n - pos);
@@ -102,14 +87,8 @@ Stop encode_utf8(std::string_view text, std::string& out) {
 
 namespace kelu::encoding {
 
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  return detail::valid_until(p, n, detail::utf8_vector_prefix(p, n)) == n;
-}
-
 std::string to_valid_utf8(std::string_view bytes) {
-  if (is_valid_utf8(bytes)) return std::string(bytes);
+  if (base::is_valid_utf8(bytes)) return std::string(bytes);
   return decode(Encoding::utf8, bytes).text;
 }
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "instance/launch.h"
 #include "instance/line_reader.h"
 #include "instance/loopback.h"
 #include "instance/peer_owner.h"
-#include "process/unique_fd.h"
 
 namespace kelu::instance {
 
@@ -51,7 +51,7 @@ class ConnectionLoop {
     bool token_taken = false;
   };
 
-  ConnectionLoop(process::UniqueFd events, Socket listener, std::string token, LaunchTaker take,
+  ConnectionLoop(base::UniqueFd events, Socket listener, std::string token, LaunchTaker take,
                  PeerCheck peer_is_ours);
   void accept_waiting();
   void read_from(std::uint64_t id);
@@ -59,7 +59,7 @@ class ConnectionLoop {
   bool take_lines(Connection& connection);
   void drop_expired();
 
-  process::UniqueFd events_;
+  base::UniqueFd events_;
   Socket listener_;
   std::string token_;
   LaunchTaker take_;

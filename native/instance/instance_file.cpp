@@ -2,8 +2,9 @@
 
 #include <system_error>
 
+#include "base/whole_file.h"
 #include "json/json.h"
-#include "store/whole_file.h"
+#include "store/json_file.h"
 #include "textio/atomic.h"
 
 namespace kelu::instance {
@@ -59,7 +60,8 @@ std::optional<Endpoint> read_endpoint(std::string_view text) {
 }
 
 std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir) {
-  std::optional<std::string> content = store::read_whole_file(instance_file_path(data_dir));
+  std::optional<std::string> content =
+      base::read_whole_file(instance_file_path(data_dir), store::max_document_size);
   if (!content) return std::nullopt;
   return read_endpoint(*content);
 }

@@ -12,11 +12,6 @@
 
 namespace kelu::process {
 
-std::string os_error_text(int error_number) {
-  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) +
-         ")";
-}
-
 std::optional<std::string> spawn_detached(const std::string& program,
                                           const std::vector<std::string>& args) {
   SpawnRequest request;

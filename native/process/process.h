@@ -6,10 +6,6 @@
 
 namespace kelu::process {
 
-// The system's message for an errno value with its number: "No such file or directory (os error
-// 2)".
-std::string os_error_text(int error_number);
-
 // Starts `program` with `args` (not counting argv[0], which is the program itself) as
 // spawn_child does — never through a shell — with standard input from /dev/null and standard
 // output and error inherited, and does not wait for it. A background thread reaps the child when it

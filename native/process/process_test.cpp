@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(OsErrorText, NamesTheMessageAndTheNumber) {
-  EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
-  EXPECT_EQ(os_error_text(ENOSPC), "No space left on device (os error 28)");
-}
-
 // Waits until `path` exists, at most a few seconds.
 bool appears(const fs::path& path) {
   for (int i = 0; i < 500 && !fs::exists(path); ++i)

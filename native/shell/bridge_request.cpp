@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/quote.h"
 #include "config/app_config.h"
-#include "encoding/unicode.h"
 #include "json/args.h"
 #include "json/lone_surrogates.h"
 
@@ -63,8 +63,8 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     request.args = std::move(*args);
   if (const auto bulk = message->find("bulk"); bulk != message->end()) {
     const auto bad_bulk = [&] {
-      *error = "message du pont illisible : les textes de " +
-               encoding::guillemets(request.command) + " envoyés à part sont mal désignés";
+      *error = "message du pont illisible : les textes de " + base::guillemets(request.command) +
+               " envoyés à part sont mal désignés";
       return std::nullopt;
     };
     if (!bulk->is_object()) return bad_bulk();
@@ -95,8 +95,8 @@ std::string joined_json(TextAnswer answer) {
 }
 
 std::string refused_operation(std::string_view operation, std::string_view window) {
-  return "L'opération " + encoding::guillemets(operation) +
-         " n'est pas autorisée pour la fenêtre " + encoding::guillemets(window) + ".";
+  return "L'opération " + base::guillemets(operation) + " n'est pas autorisée pour la fenêtre " +
+         base::guillemets(window) + ".";
 }
 
 }  // namespace kelu::shell

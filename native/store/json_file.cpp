@@ -1,14 +1,14 @@
 #include "store/json_file.h"
 
+#include "base/whole_file.h"
 #include "store/private_folder.h"
-#include "store/whole_file.h"
 #include "textio/atomic.h"
 #include "textio/records.h"
 
 namespace kelu::store {
 
 std::optional<json::Json> read_json_file(const std::filesystem::path& path) {
-  std::optional<std::string> content = read_whole_file(path);
+  std::optional<std::string> content = base::read_whole_file(path, max_document_size);
   if (!content) return std::nullopt;
   return json::parse(*content);
 }

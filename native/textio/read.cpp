@@ -5,9 +5,10 @@
 
 #include <cerrno>
 
+#include "base/quote.h"
+#include "base/unique_fd.h"
+#include "base/utf8.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
-#include "process/unique_fd.h"
 #include "textio/decode.h"
 #include "textio/detect.h"
 #include "textio/file_io.h"
@@ -17,7 +18,7 @@
 
 namespace kelu::textio {
 
-using process::UniqueFd;
+using base::UniqueFd;
 
 namespace {
 
@@ -30,19 +31,19 @@ std::optional<EncodingKind> kind_of_mark(std::string_view data) {
 }
 
 AppError folder_error(std::string_view path) {
-  return {.code = "folder", .message = encoding::guillemets(path) + " est un dossier."};
+  return {.code = "folder", .message = base::guillemets(path) + " est un dossier."};
 }
 
 AppError huge_error(std::string_view path, std::uint64_t size) {
   return {.code = "huge",
-          .message = encoding::guillemets(path) + " est trop volumineux (" +
+          .message = base::guillemets(path) + " est trop volumineux (" +
                      std::to_string(mebibytes(size)) + " Mo) pour KeluText.",
           .size = size};
 }
 
 AppError large_error(std::string_view path, std::uint64_t size) {
   return {.code = "large",
-          .message = encoding::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+          .message = base::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
                      " Mo : l'ouvrir peut être lent.",
           .size = size};
 }
@@ -92,7 +93,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
     out.kind = *sniffed;
   } else if (looks_binary(all)) {
     return std::nullopt;
-  } else if (encoding::is_valid_utf8(all)) {
+  } else if (base::is_valid_utf8(all)) {
     out.kind = {EncodingKind::Utf8};
     known_valid_utf8 = true;
   } else {
@@ -103,7 +104,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
   std::string_view body = all.substr(skip);
   switch (out.kind.kind) {
     case EncodingKind::Utf8:
-      if (known_valid_utf8 || encoding::is_valid_utf8(body)) {
+      if (known_valid_utf8 || base::is_valid_utf8(body)) {
         bytes.erase(0, skip);
         out.text = std::move(bytes);
       } else {

@@ -1,34 +1,15 @@
-#include "kelucorrect/utf8.h"
+#include "base/utf8_validator.h"
 
-namespace kelu::kelucorrect {
+#include "base/utf8.h"
+
+namespace kelu::base {
 namespace {
 
 bool is_continuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// Length of the sequence that a lead byte starts (1 for ASCII and for stray bytes).
-std::size_t sequence_length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
-
-std::size_t count_scalars(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += !is_continuation(static_cast<unsigned char>(c));
-  return count;
-}
-
-std::string_view first_scalars(std::string_view text, std::size_t count) {
-  std::size_t at = 0;
-  for (; at < text.size() && count > 0; --count)
-    at += sequence_length(static_cast<unsigned char>(text[at]));
-  return text.substr(0, at);
-}
 
 void Utf8Validator::feed(std::string_view bytes) {
   for (char c : bytes) {
@@ -69,10 +50,10 @@ std::size_t Utf8Validator::boundary_prefix(std::string_view bytes) {
     --lead;
     auto byte = static_cast<unsigned char>(bytes[lead]);
     if (!is_continuation(byte)) {
-      return lead + sequence_length(byte) <= bytes.size() ? bytes.size() : lead;
+      return lead + utf8_lead_length(byte) <= bytes.size() ? bytes.size() : lead;
     }
   }
   return bytes.size();
 }
 
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::base

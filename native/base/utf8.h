@@ -1,21 +1,30 @@
 #pragma once
 
-// The UTF-8, Unicode white-space and plain-text helpers every module shares. Valid means
-// well-formed: no overlong forms, surrogates or values above U+10FFFF.
+// UTF-8 checks, code points, counting and cutting. Valid means well-formed: no overlong forms,
+// surrogates or values above U+10FFFF.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace kelu::encoding {
+namespace kelu::base {
 
 // Whether the bytes are valid UTF-8. Vector instructions check the long valid stretches
 // where the processor has them: this check sees every byte of every file read.
 bool is_valid_utf8(std::string_view bytes);
 
-// The bytes as they are when valid, else decoded as UTF-8: each maximal ill-formed
-// subsequence becomes U+FFFD.
-std::string to_valid_utf8(std::string_view bytes);
+// The length of the longest valid prefix of the bytes: where the first ill-formed or cut-short
+// sequence starts, else the whole size.
+std::size_t valid_utf8_prefix(std::string_view bytes);
+
+// The length of the sequence a lead byte announces: 1 for ASCII and for bytes that lead none.
+// Meant for valid UTF-8, where it is the character's length.
+inline std::size_t utf8_lead_length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
 
 // The length of the well-formed sequence at p (left bytes there, at least one), 1 for ASCII;
 // 0 when the sequence is ill-formed or cut short.
@@ -88,22 +97,10 @@ inline void append_utf8(std::string& out, char32_t cp) {
   out.append(buffer, static_cast<std::size_t>(put_utf8(buffer, cp) - buffer));
 }
 
-// Whether a character has the Unicode White_Space property.
-bool is_white_space(char32_t c);
+// Number of Unicode scalar values of a valid UTF-8 text.
+std::size_t count_scalars(std::string_view text);
 
-// The text without White_Space characters at both ends. Ill-formed bytes are never white
-// space, so any bytes may be given.
-std::string_view trim_white_space(std::string_view text);
+// The first `count` scalar values of a valid UTF-8 text (the whole text when it is shorter).
+std::string_view first_scalars(std::string_view text, std::size_t count);
 
-// "« text »": how every French message quotes a name, a path or a character.
-std::string guillemets(std::string_view text);
-
-// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
-inline int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace kelu::encoding
+}  // namespace kelu::base
