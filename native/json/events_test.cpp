@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "base/json_string.h"
 #include "json/json.h"
 
 namespace kelu::json {
@@ -138,7 +139,7 @@ TEST(JsonAppendString, WritesWhatDumpCompactWrites) {
   const std::string texts[] = {"", "abc", "« é » 😀 / \x7F", "\"\\\b\f\n\r\t", "\x01\x1f\x10 ok"};
   for (const auto& text : texts) {
     std::string out = "x";
-    append_string(out, text);
+    base::append_json_string(out, text);
     EXPECT_EQ(out, "x" + dump_compact(Json(text)));
   }
 }

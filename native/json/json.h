@@ -33,9 +33,4 @@ std::string dump_compact(const Json& value);
 // [] for empty containers, non-ASCII characters as they are, no line feed at the end.
 std::string dump_pretty(const Json& value);
 
-// Appends `text`, valid UTF-8, as a JSON string in the form dump_compact writes: quotation
-// marks and backslashes escaped, \b \f \n \r \t, other controls as \u00xx, all else as it is.
-// For writers that stream a record straight into its text.
-void append_string(std::string& out, std::string_view text);
-
 }  // namespace kelu::json
