@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "icons/window_icon.h"
-#include "store/json_file.h"
+#include "store/prefs.h"
 
 namespace kelu::app {
 
@@ -12,10 +12,10 @@ std::string window_label(std::uint32_t number) {
 }
 
 bool prefers_dark(const std::filesystem::path& data_dir) {
-  std::optional<json::Json> prefs = store::read_json_file(data_dir / "preferences.json");
-  if (!prefs || !prefs->is_object()) return false;
-  auto theme = prefs->find("theme");
-  return theme != prefs->end() && theme->is_string() && theme->get<std::string>() == "dark";
+  json::Json prefs = store::load_prefs(data_dir);
+  if (!prefs.is_object()) return false;
+  auto theme = prefs.find("theme");
+  return theme != prefs.end() && theme->is_string() && theme->get<std::string>() == "dark";
 }
 
 shell::Result open_main_window(shell::Shell& shell, AppState& state,
