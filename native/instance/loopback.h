@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.h"
+
 namespace kelu::instance {
 
 // A TCP socket on the loopback address, closed when dropped.
@@ -13,17 +15,12 @@ class Socket {
  public:
   Socket() = default;
   explicit Socket(int fd) : fd_(fd) {}
-  Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Socket& operator=(Socket&& other) noexcept;
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket();
 
-  int fd() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
+  int fd() const { return fd_.get(); }
+  bool valid() const { return static_cast<bool>(fd_); }
 
  private:
-  int fd_ = -1;
+  base::UniqueFd fd_;
 };
 
 // Listens on 127.0.0.1 at a port the system chooses. On failure, the system's text in *error.
