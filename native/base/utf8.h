@@ -26,27 +26,34 @@ inline std::size_t utf8_lead_length(unsigned char lead) {
   return 1;
 }
 
+// What a lead byte asks of the bytes after it: how many continuation bytes (0 for a byte that
+// leads no sequence) and the range of the first one, narrower than 80-BF after E0, ED, F0 and F4
+// so that overlong forms, surrogates and values above U+10FFFF are ill-formed.
+struct Utf8Lead {
+  std::size_t trail = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+constexpr Utf8Lead utf8_lead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1};
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return {2, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+            static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return {3, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+  return {};
+}
+
 // The length of the well-formed sequence at p (left bytes there, at least one), 1 for ASCII;
 // 0 when the sequence is ill-formed or cut short.
 inline std::size_t utf8_sequence_length(const unsigned char* p, std::size_t left) {
-  auto continuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
-  unsigned char lead = p[0];
-  if (lead < 0x80) return 1;
-  if (lead < 0xC2) return 0;
-  if (lead < 0xE0) return left >= 2 && continuation(p[1]) ? 2 : 0;
-  if (lead < 0xF0) {
-    if (left < 3) return 0;
-    unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return p[1] >= low && p[1] <= high && continuation(p[2]) ? 3 : 0;
-  }
-  if (lead < 0xF5) {
-    if (left < 4) return 0;
-    unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return p[1] >= low && p[1] <= high && continuation(p[2]) && continuation(p[3]) ? 4 : 0;
-  }
-  return 0;
+  if (p[0] < 0x80) return 1;
+  Utf8Lead lead = utf8_lead(p[0]);
+  if (lead.trail == 0 || left <= lead.trail || p[1] < lead.low || p[1] > lead.high) return 0;
+  for (std::size_t k = 2; k <= lead.trail; ++k)
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  return lead.trail + 1;
 }
 
 // The scalar value starting at text[pos] (pos < text.size()), moving pos past it. Meant for

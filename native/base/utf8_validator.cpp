@@ -26,20 +26,14 @@ void Utf8Validator::feed(std::string_view bytes) {
       continue;
     }
     if (byte < 0x80) continue;
-    // The ranges of the second byte rule out overlong forms, surrogates and values past U+10FFFF.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      pending_ = 1;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      pending_ = 2;
-      if (byte == 0xE0) low_ = 0xA0;
-      if (byte == 0xED) high_ = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      pending_ = 3;
-      if (byte == 0xF0) low_ = 0x90;
-      if (byte == 0xF4) high_ = 0x8F;
-    } else {
+    Utf8Lead lead = utf8_lead(byte);
+    if (lead.trail == 0) {
       broken_ = true;
+      return;
     }
+    pending_ = static_cast<int>(lead.trail);
+    low_ = lead.low;
+    high_ = lead.high;
   }
 }
 
