@@ -94,8 +94,13 @@ std::optional<DecodedText> decode_text(std::string bytes,
   } else if (looks_binary(all)) {
     return std::nullopt;
   } else if (base::is_valid_utf8(all)) {
-    out.kind = {EncodingKind::Utf8};
-    known_valid_utf8 = true;
+    // Seven-bit ISO-2022-JP is valid UTF-8 too; read as UTF-8 it shows its escapes.
+    if (encoding::is_iso_2022_jp_text(all)) {
+      out.kind = {EncodingKind::Other, encoding::Encoding::iso_2022_jp};
+    } else {
+      out.kind = {EncodingKind::Utf8};
+      known_valid_utf8 = true;
+    }
   } else {
     out.kind = {EncodingKind::Other, guess_legacy_encoding(all)};
   }

@@ -84,6 +84,13 @@ TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
       {"caf\xE9 cr\xE8me br\xFBl\xE9"
        "e \x80",
        {"café crème brûlée €", "windows-1252"}},
+      // Seven-bit ISO-2022-JP is valid UTF-8 but read as what it is; a terminal's colour
+      // codes, even beside an escape back to ASCII, and that escape alone leave a file UTF-8.
+      {"\x1B$BF|K\\8l\x1B(B\n", {"日本語\n", "ISO-2022-JP", false, Eol::lf}},
+      {"\x1B(Jyen \\\n", {"yen ¥\n", "ISO-2022-JP", false, Eol::lf}},
+      {"\x1B[31mred\x1B[0m\n", {"\x1B[31mred\x1B[0m\n", "UTF-8", false, Eol::lf}},
+      {"\x1B(B\x1B[m done\n", {"\x1B(B\x1B[m done\n", "UTF-8", false, Eol::lf}},
+      {"\x1B(Bplain\n", {"\x1B(Bplain\n", "UTF-8", false, Eol::lf}},
       // NUL bytes after the binary test's sample are text.
       {repeat("a", 8192) + std::string("\0b", 2),
        {repeat("a", 8192) + std::string("\0b", 2), "UTF-8"}},
