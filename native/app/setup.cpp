@@ -21,7 +21,7 @@ void forget_instance_file(const AppState& state) {
 
 }  // namespace
 
-shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
+base::Status setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
   auto started = instance::start_instance_listener(
       state.data_dir(), [&shell, &state](instance::Launch launch) {
         return deliver_launch(shell, state, std::move(launch));
@@ -30,7 +30,7 @@ shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::s
     state.set_instance_port(*port);
   else
     report_problem("instance unique indisponible (" + std::get<std::string>(started) + ")");
-  shell::Result opened = open_main_window(shell, state, std::move(files));
+  base::Status opened = open_main_window(shell, state, std::move(files));
   // Without its first window the process ends at once, with no exit event to clean up after it.
   if (!opened.ok()) forget_instance_file(state);
   return opened;

@@ -18,8 +18,8 @@ bool prefers_dark(const std::filesystem::path& data_dir) {
   return theme != prefs.end() && theme->is_string() && theme->get<std::string>() == "dark";
 }
 
-shell::Result open_main_window(shell::Shell& shell, AppState& state,
-                               std::vector<std::string> files) {
+base::Status open_main_window(shell::Shell& shell, AppState& state,
+                              std::vector<std::string> files) {
   // A failed attempt uses its number up, so labels stay unique even across failures.
   std::string label = window_label(state.next_window_number());
   state.replace_launches(label, std::move(files));
@@ -35,7 +35,7 @@ shell::Result open_main_window(shell::Shell& shell, AppState& state,
   settings.theme = prefers_dark(state.data_dir()) ? shell::Theme::Dark : shell::Theme::Light;
   settings.icon_png = icons::window_icon_png();
 
-  shell::Result built = shell.build_window(settings);
+  base::Status built = shell.build_window(settings);
   if (built.ok()) state.set_last_focused(std::move(label));
   return built;
 }

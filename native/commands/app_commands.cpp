@@ -22,13 +22,13 @@ json::Json system_theme(shell::Shell& shell) {
 }
 
 std::optional<std::string> print_page(shell::Shell& shell, const std::string& window) {
-  shell::Result taken = shell.print(window);
+  base::Status taken = shell.print(window);
   if (taken.ok()) return std::nullopt;
   return taken.error;
 }
 
 Reply new_window(Application& app, shell::Shell& shell, std::vector<std::string> files) {
-  shell::Result opened = app.open_window(shell, std::move(files));
+  base::Status opened = app.open_window(shell, std::move(files));
   return opened.ok() ? answer(nullptr) : rejection(opened.error);
 }
 

@@ -10,7 +10,7 @@ std::optional<std::string> prefs_save(shell::Shell& shell, const std::string& ca
   if (auto failed = store::save_prefs(data_dir, prefs)) return failed;
   // The saving window already has them; a window that is gone meanwhile is no concern.
   for (const std::string& label : shell.windows())
-    if (label != caller) shell.emit(label, "prefs", prefs);
+    if (label != caller) static_cast<void>(shell.emit(label, "prefs", prefs));
   return std::nullopt;
 }
 

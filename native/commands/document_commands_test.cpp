@@ -77,7 +77,7 @@ class ThreeWindows : public ::testing::Test {
     for (const char* label : {"main", "w1", "w2"}) {
       shell::WindowSettings settings;
       settings.label = label;
-      shell_.build_window(settings);
+      EXPECT_TRUE(shell_.build_window(settings).ok());
     }
   }
 
