@@ -26,10 +26,10 @@ base::Status setup_app(shell::Shell& shell, AppState& state, std::vector<std::st
       state.data_dir(), [&shell, &state](instance::Launch launch) {
         return deliver_launch(shell, state, std::move(launch));
       });
-  if (const auto* port = std::get_if<std::uint16_t>(&started))
-    state.set_instance_port(*port);
+  if (started.ok())
+    state.set_instance_port(*started);
   else
-    report_problem("instance unique indisponible (" + std::get<std::string>(started) + ")");
+    report_problem("instance unique indisponible (" + started.error() + ")");
   base::Status opened = open_main_window(shell, state, std::move(files));
   // Without its first window the process ends at once, with no exit event to clean up after it.
   if (!opened.ok()) forget_instance_file(state);

@@ -21,10 +21,8 @@ json::Json system_theme(shell::Shell& shell) {
   return *theme == shell::Theme::Dark ? "dark" : "light";
 }
 
-std::optional<std::string> print_page(shell::Shell& shell, const std::string& window) {
-  base::Status taken = shell.print(window);
-  if (taken.ok()) return std::nullopt;
-  return taken.error;
+base::Status print_page(shell::Shell& shell, const std::string& window) {
+  return shell.print(window);
 }
 
 Reply new_window(Application& app, shell::Shell& shell, std::vector<std::string> files) {

@@ -34,14 +34,11 @@ ConnectionLoop::ConnectionLoop(base::UniqueFd events, Socket listener, std::stri
       take_(std::move(take)),
       peer_is_ours_(std::move(peer_is_ours)) {}
 
-std::optional<ConnectionLoop> ConnectionLoop::open(Socket listener, std::string token,
-                                                   LaunchTaker take, PeerCheck peer_is_ours,
-                                                   std::string* error) {
+base::Expected<ConnectionLoop> ConnectionLoop::open(Socket listener, std::string token,
+                                                    LaunchTaker take, PeerCheck peer_is_ours) {
   base::UniqueFd events(::epoll_create1(EPOLL_CLOEXEC));
-  if (!events || !set_nonblocking(listener) || !watch(events.get(), listener.fd(), listener_id)) {
-    if (error) *error = std::system_category().message(errno);
-    return std::nullopt;
-  }
+  if (!events || !set_nonblocking(listener) || !watch(events.get(), listener.fd(), listener_id))
+    return base::failure(std::system_category().message(errno));
   return ConnectionLoop(std::move(events), std::move(listener), std::move(token), std::move(take),
                         std::move(peer_is_ours));
 }

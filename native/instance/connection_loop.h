@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.h"
 #include "base/unique_fd.h"
 #include "instance/launch.h"
 #include "instance/line_reader.h"
@@ -33,10 +34,9 @@ using LaunchTaker = std::function<bool(Launch)>;
 // are taken one at a time, in the order their lines complete.
 class ConnectionLoop {
  public:
-  // Nothing, with the system's text in *error, when the system refuses the loop its
-  // descriptor.
-  static std::optional<ConnectionLoop> open(Socket listener, std::string token, LaunchTaker take,
-                                            PeerCheck peer_is_ours, std::string* error);
+  // The system's text when it refuses the loop its descriptor.
+  static base::Expected<ConnectionLoop> open(Socket listener, std::string token, LaunchTaker take,
+                                             PeerCheck peer_is_ours);
 
   // Waits for the listener, a connection or the nearest deadline, at most longest_wait when
   // given, and handles what came.

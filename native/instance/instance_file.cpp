@@ -66,14 +66,13 @@ std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir
   return read_endpoint(*content);
 }
 
-std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
-                                               const Endpoint& endpoint) {
+base::Status write_instance_file(const std::filesystem::path& data_dir, const Endpoint& endpoint) {
   std::filesystem::path path = instance_file_path(data_dir);
   auto failed = textio::replace_private_file(path.native(), endpoint_text(endpoint));
-  if (!failed) return std::nullopt;
+  if (!failed) return {};
   std::error_code ignored;
   std::filesystem::path shown = std::filesystem::absolute(path, ignored);
-  return (shown.empty() ? path : shown).string() + " : " + failed->text;
+  return {(shown.empty() ? path : shown).string() + " : " + failed->text};
 }
 
 void forget_instance_file(const std::filesystem::path& data_dir, std::uint16_t port) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
 #include "base/unique_fd.h"
 
 namespace kelu::instance {
@@ -23,11 +24,11 @@ class Socket {
   base::UniqueFd fd_;
 };
 
-// Listens on 127.0.0.1 at a port the system chooses. On failure, the system's text in *error.
-std::optional<Socket> listen_loopback(std::string* error);
+// Listens on 127.0.0.1 at a port the system chooses; on failure the system's text.
+base::Expected<Socket> listen_loopback();
 
-// The port a listening socket was given. On failure, the system's text in *error.
-std::optional<std::uint16_t> local_port(const Socket& socket, std::string* error);
+// The port a listening socket was given; on failure the system's text.
+base::Expected<std::uint16_t> local_port(const Socket& socket);
 
 // The next connection of a listening socket; an invalid socket when accepting failed.
 Socket accept_connection(const Socket& listener);

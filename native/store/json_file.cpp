@@ -13,18 +13,17 @@ std::optional<json::Json> read_json_file(const std::filesystem::path& path) {
   return json::parse(*content);
 }
 
-std::optional<std::string> write_json_file(const std::filesystem::path& path,
-                                           const json::Json& value) {
-  if (auto failed = create_private_folder(path.parent_path())) return failed;
+base::Status write_json_file(const std::filesystem::path& path, const json::Json& value) {
+  if (base::Status made = create_private_folder(path.parent_path()); !made.ok()) return made;
   const std::string text = json::dump_pretty(value);
   // A document the reader would refuse would come back as nothing at the next start: the old
   // one is kept instead.
   if (text.size() > max_document_size)
-    return path.string() + " : document trop volumineux (plus de " +
-           std::to_string(textio::mebibytes(max_document_size)) + " Mo)";
+    return {path.string() + " : document trop volumineux (plus de " +
+            std::to_string(textio::mebibytes(max_document_size)) + " Mo)"};
   if (auto failed = textio::atomic_write(path.native(), text))
-    return path.string() + " : " + failed->text;
-  return std::nullopt;
+    return {path.string() + " : " + failed->text};
+  return {};
 }
 
 }  // namespace kelu::store

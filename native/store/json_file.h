@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "json/json.h"
 
 namespace kelu::store {
@@ -22,9 +23,8 @@ std::optional<json::Json> read_json_file(const std::filesystem::path& path);
 // Writes one of the data folder's documents: the value in its pretty form (json::dump_pretty),
 // its folder created first (private, as the data folder is), the file replaced atomically so a
 // reader never sees half of it. A document larger than max_document_size is not
-// written. Nothing on success; otherwise the system's text alone when the folder cannot be made,
+// written. On failure the system's text alone when the folder cannot be made,
 // or "PATH : TEXT" when the file cannot be (or is not) replaced.
-std::optional<std::string> write_json_file(const std::filesystem::path& path,
-                                           const json::Json& value);
+base::Status write_json_file(const std::filesystem::path& path, const json::Json& value);
 
 }  // namespace kelu::store
