@@ -38,8 +38,8 @@ std::string endpoint_text(const Endpoint& endpoint) {
 }
 
 std::optional<Endpoint> read_endpoint(std::string_view text) {
-  std::optional<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
-  if (!parsed) return std::nullopt;
+  base::Expected<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
+  if (!parsed.ok()) return std::nullopt;
   const Json* port = nullptr;
   const Json* token = nullptr;
   if (parsed->is_object()) {

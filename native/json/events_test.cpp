@@ -45,7 +45,7 @@ void expect_same_as_parse(const std::string& text, std::size_t max_depth = 128) 
   Rebuild rebuilt;
   bool read = read_events(text, max_depth, rebuilt);
   auto parsed = parse(text, ParseOptions{.max_depth = max_depth});
-  ASSERT_EQ(read, parsed.has_value()) << testing::PrintToString(text);
+  ASSERT_EQ(read, parsed.ok()) << testing::PrintToString(text);
   if (!read) return;
   EXPECT_EQ(dump_compact(rebuilt.result), dump_compact(*parsed)) << text;
   EXPECT_EQ(rebuilt.result.type(), parsed->type()) << text;

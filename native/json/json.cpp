@@ -13,10 +13,9 @@ struct RuleBroken {
 
 }  // namespace
 
-std::optional<Json> parse(std::string_view text, const ParseOptions& options, std::string* error) {
-  auto fail = [&](std::string message) -> std::optional<Json> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
+base::Expected<Json> parse(std::string_view text, const ParseOptions& options) {
+  auto fail = [](std::string message) -> base::Expected<Json> {
+    return base::failure(std::move(message));
   };
   // nlohmann skips a UTF-8 byte-order mark silently; a record that starts with one is refused.
   if (text.starts_with("\xEF\xBB\xBF")) return fail("byte-order mark before the JSON value");

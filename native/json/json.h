@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/expected.h"
+
 namespace kelu::json {
 
 // Objects keep their keys in insertion order: every record we write has a fixed key order.
@@ -21,9 +23,8 @@ struct ParseOptions {
 
 // Parses one JSON text: UTF-8 only, no byte-order mark, nothing but spaces, tabs, CR and LF
 // after the value, no unescaped control characters in strings, numbers within double range.
-// On failure returns nothing and, when asked, the parser's description in *error.
-std::optional<Json> parse(std::string_view text, const ParseOptions& options = {},
-                          std::string* error = nullptr);
+// On failure the parser's description.
+base::Expected<Json> parse(std::string_view text, const ParseOptions& options = {});
 
 // Compact form: no white space between tokens, non-ASCII characters written as they are.
 std::string dump_compact(const Json& value);

@@ -36,8 +36,8 @@ struct Container {
 
 // The key a string token names: its decoded text when it reads as JSON, else its raw text.
 std::string key_text(std::string_view token) {
-  std::optional<Json> parsed = parse(token);
-  if (parsed && parsed->is_string()) return parsed->get<std::string>();
+  base::Expected<Json> parsed = parse(token);
+  if (parsed.ok() && parsed->is_string()) return parsed->get<std::string>();
   return std::string(token.substr(1, token.size() >= 2 ? token.size() - 2 : 0));
 }
 

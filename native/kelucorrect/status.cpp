@@ -47,7 +47,7 @@ CheckerStatus read_checker_status(const std::string& config_path) {
   if (!bytes) return status;
   // Nesting of 128 levels or more is refused; a repeated key keeps its last value.
   auto config = json::parse(*bytes, json::ParseOptions{.max_depth = 127});
-  if (!config) return status;
+  if (!config.ok()) return status;
   status.installed = true;
   if (!config->is_object()) return status;
 

@@ -10,7 +10,9 @@ namespace kelu::store {
 std::optional<json::Json> read_json_file(const std::filesystem::path& path) {
   std::optional<std::string> content = base::read_whole_file(path, max_document_size);
   if (!content) return std::nullopt;
-  return json::parse(*content);
+  base::Expected<json::Json> parsed = json::parse(*content);
+  if (!parsed.ok()) return std::nullopt;
+  return std::move(*parsed);
 }
 
 base::Status write_json_file(const std::filesystem::path& path, const json::Json& value) {
