@@ -24,6 +24,9 @@ Failure<std::decay_t<E>> failure(E&& error) {
 template <class T, class E = std::string>
 class [[nodiscard]] Expected {
  public:
+  // A value made by T's default constructor.
+  Expected() requires std::default_initializable<T>
+  = default;
   template <class U = T>
   requires std::constructible_from<T, U&&> &&
       (!std::same_as<std::decay_t<U>, Expected>)Expected(U&& value)

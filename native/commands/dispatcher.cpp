@@ -150,9 +150,8 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
   if (!command) return responder.reject("Commande inconnue : " + base::guillemets(request.command));
-  std::string error;
-  std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
-  if (!args) return responder.reject(std::move(error));
+  base::Expected<CommandArgs> args = decode_args(command->name, command->keys, request.args);
+  if (!args.ok()) return responder.reject(std::move(args).error());
   Call call{services, shell, request.window, *args};
   try {
     if (const InlineRun* run = std::get_if<InlineRun>(&command->run))

@@ -44,7 +44,7 @@ constexpr std::size_t kAnswerReserve = 1 << 20;
 constexpr int kPipeBytes = 1 << 20;
 
 CheckerRun failure(std::string message) {
-  return CheckerRun{{}, std::move(message)};
+  return base::failure(std::move(message));
 }
 
 void set_nonblocking(int fd) {
@@ -269,7 +269,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (!remarks)
     return failure(
         append_stderr_excerpt("réponse d'KeluCorrect illisible", collected.error_output));
-  return CheckerRun{std::move(*remarks), std::nullopt};
+  return std::move(*remarks);
 }
 
 }  // namespace kelu::kelucorrect
