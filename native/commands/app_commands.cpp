@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "commands/office.h"
 #include "config/app_config.h"
+#include "office/launcher.h"
 
 namespace kelu::commands {
 
@@ -11,7 +11,7 @@ json::Json app_info() {
   json::Json info = json::Json::object();
   info["platform"] = "linux";
   info["version"] = config::version;
-  info["writer"] = find_office_exe().has_value();
+  info["writer"] = office::find_office_exe().has_value();
   return info;
 }
 

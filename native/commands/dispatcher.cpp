@@ -12,12 +12,12 @@
 #include "commands/app_commands.h"
 #include "commands/checker_commands.h"
 #include "commands/command_args.h"
-#include "commands/document_commands.h"
 #include "commands/file_commands.h"
 #include "commands/file_json.h"
-#include "commands/office.h"
 #include "commands/reply.h"
+#include "commands/store_commands.h"
 #include "commands/task.h"
+#include "office/launcher.h"
 #include "store/prefs.h"
 
 namespace kelu::commands {
@@ -113,7 +113,9 @@ const std::vector<Command>& command_table() {
             plain_job_failed}},
       {"open_in_writer",
        {{"path", ArgType::Text}},
-       [](Call& call) { return null_or_rejection(open_in_writer(call.args.text("path"))); }},
+       [](Call& call) {
+         return null_or_rejection(office::open_in_writer(call.args.text("path")));
+       }},
       {"app_info", {}, [](Call&) { return answer(app_info()); }},
       {"system_theme",
        {},

@@ -1,4 +1,4 @@
-#include "commands/document_commands.h"
+#include "commands/store_commands.h"
 
 #include <gtest/gtest.h>
 

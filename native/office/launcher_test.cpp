@@ -1,4 +1,4 @@
-#include "commands/office.h"
+#include "office/launcher.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-namespace kelu::commands {
+namespace kelu::office {
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,4 +134,4 @@ TEST_F(OfficeTest, OwnFolderComesBeforePath) {
 }
 
 }  // namespace
-}  // namespace kelu::commands
+}  // namespace kelu::office

@@ -1,4 +1,4 @@
-#include "commands/office.h"
+#include "office/launcher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include "process/process.h"
 #include "textio/io_error.h"
 
-namespace kelu::commands {
+namespace kelu::office {
 namespace {
 
 // Anything but a folder after following links; whether it can be started is for the start to
@@ -79,4 +79,4 @@ base::Status open_in_writer(const std::string& path) {
   return {};
 }
 
-}  // namespace kelu::commands
+}  // namespace kelu::office

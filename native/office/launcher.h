@@ -5,7 +5,7 @@
 
 #include "base/status.h"
 
-namespace kelu::commands {
+namespace kelu::office {
 
 // The office suite's executable: KELU_OFFICE_EXE alone when it is set (even empty), else the
 // first file (anything but a folder) named "KeluOffice.exe", then "keluoffice.exe", in the
@@ -17,4 +17,4 @@ std::optional<std::string> find_office_exe();
 // rejection text.
 base::Status open_in_writer(const std::string& path);
 
-}  // namespace kelu::commands
+}  // namespace kelu::office
