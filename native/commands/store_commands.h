@@ -1,5 +1,7 @@
 #pragma once
 
+// The commands over the data folder's documents: prefs_save and recent_files.
+
 #include <filesystem>
 #include <string>
 #include <vector>
