@@ -1,43 +1,59 @@
 #pragma once
 
-// The UTF-8, Unicode white-space and plain-text helpers every module shares. Valid means
-// well-formed: no overlong forms, surrogates or values above U+10FFFF.
+// UTF-8 checks, code points, counting and cutting. Valid means well-formed: no overlong forms,
+// surrogates or values above U+10FFFF.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace kelu::encoding {
+namespace kelu::base {
 
 // Whether the bytes are valid UTF-8. Vector instructions check the long valid stretches
 // where the processor has them: this check sees every byte of every file read.
 bool is_valid_utf8(std::string_view bytes);
 
-// The bytes as they are when valid, else decoded as UTF-8: each maximal ill-formed
-// subsequence becomes U+FFFD.
-std::string to_valid_utf8(std::string_view bytes);
+// The length of the longest valid prefix of the bytes: where the first ill-formed or cut-short
+// sequence starts, else the whole size.
+std::size_t valid_utf8_prefix(std::string_view bytes);
+
+// The length of the sequence a lead byte announces: 1 for ASCII and for bytes that lead none.
+// Meant for valid UTF-8, where it is the character's length.
+inline std::size_t utf8_lead_length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// What a lead byte asks of the bytes after it: how many continuation bytes (0 for a byte that
+// leads no sequence) and the range of the first one, narrower than 80-BF after E0, ED, F0 and F4
+// so that overlong forms, surrogates and values above U+10FFFF are ill-formed.
+struct Utf8Lead {
+  std::size_t trail = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+constexpr Utf8Lead utf8_lead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1};
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return {2, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+            static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return {3, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+  return {};
+}
 
 // The length of the well-formed sequence at p (left bytes there, at least one), 1 for ASCII;
 // 0 when the sequence is ill-formed or cut short.
 inline std::size_t utf8_sequence_length(const unsigned char* p, std::size_t left) {
-  auto continuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
-  unsigned char lead = p[0];
-  if (lead < 0x80) return 1;
-  if (lead < 0xC2) return 0;
-  if (lead < 0xE0) return left >= 2 && continuation(p[1]) ? 2 : 0;
-  if (lead < 0xF0) {
-    if (left < 3) return 0;
-    unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return p[1] >= low && p[1] <= high && continuation(p[2]) ? 3 : 0;
-  }
-  if (lead < 0xF5) {
-    if (left < 4) return 0;
-    unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return p[1] >= low && p[1] <= high && continuation(p[2]) && continuation(p[3]) ? 4 : 0;
-  }
-  return 0;
+  if (p[0] < 0x80) return 1;
+  Utf8Lead lead = utf8_lead(p[0]);
+  if (lead.trail == 0 || left <= lead.trail || p[1] < lead.low || p[1] > lead.high) return 0;
+  for (std::size_t k = 2; k <= lead.trail; ++k)
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  return lead.trail + 1;
 }
 
 // The scalar value starting at text[pos] (pos < text.size()), moving pos past it. Meant for
@@ -88,22 +104,10 @@ inline void append_utf8(std::string& out, char32_t cp) {
   out.append(buffer, static_cast<std::size_t>(put_utf8(buffer, cp) - buffer));
 }
 
-// Whether a character has the Unicode White_Space property.
-bool is_white_space(char32_t c);
+// Number of Unicode scalar values of a valid UTF-8 text.
+std::size_t count_scalars(std::string_view text);
 
-// The text without White_Space characters at both ends. Ill-formed bytes are never white
-// space, so any bytes may be given.
-std::string_view trim_white_space(std::string_view text);
+// The first `count` scalar values of a valid UTF-8 text (the whole text when it is shorter).
+std::string_view first_scalars(std::string_view text, std::size_t count);
 
-// "« text »": how every French message quotes a name, a path or a character.
-std::string guillemets(std::string_view text);
-
-// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
-inline int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace kelu::encoding
+}  // namespace kelu::base

@@ -1,4 +1,4 @@
-#include "encoding/detail/utf8_simd.h"
+#include "base/utf8_simd.h"
 
 // Validation 32 bytes at a time with AVX2, by table lookups on the high and low nibbles of each
 // byte and of the byte before it (the method of Keiser and Lemire, "Validating UTF-8 in less
@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-namespace kelu::encoding::detail {
+namespace kelu::base {
 namespace {
 
 #if defined(__x86_64__)
@@ -122,4 +122,4 @@ std::size_t utf8_vector_prefix(const unsigned char* p, std::size_t n) {
   return 0;
 }
 
-}  // namespace kelu::encoding::detail
+}  // namespace kelu::base

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace kelu::encoding::detail {
+namespace kelu::base {
 
 inline constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
 
@@ -55,4 +55,4 @@ inline std::size_t ascii_run(const unsigned char* p, std::size_t n) {
   return i;
 }
 
-}  // namespace kelu::encoding::detail
+}  // namespace kelu::base

@@ -3,15 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-// UTF-8 helpers of the checker bridge. Every text handed to them, except the bytes given to
-// Utf8Validator, is valid UTF-8 already (it came out of the JSON reader or was validated).
-namespace kelu::kelucorrect {
-
-// Number of Unicode scalar values of a valid UTF-8 text.
-std::size_t count_scalars(std::string_view text);
-
-// The first `count` scalar values of a valid UTF-8 text (the whole text when it is shorter).
-std::string_view first_scalars(std::string_view text, std::size_t count);
+namespace kelu::base {
 
 // Checks a byte stream for UTF-8 validity as it arrives in pieces of any size: overlong forms,
 // surrogates, values beyond U+10FFFF and sequences cut at the end all make it invalid.
@@ -31,4 +23,4 @@ class Utf8Validator {
   unsigned char high_ = 0xBF;
 };
 
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::base

@@ -1,10 +1,10 @@
-#include "process/unique_fd.h"
+#include "base/unique_fd.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace kelu::process {
+namespace kelu::base {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
@@ -27,4 +27,4 @@ int UniqueFd::close() {
   return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
-}  // namespace kelu::process
+}  // namespace kelu::base

@@ -1,4 +1,4 @@
-#include "commands/document_commands.h"
+#include "commands/store_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "shell/testing/fake_shell.h"
+#include "store/json_file.h"
 #include "store/prefs.h"
-#include "store/whole_file.h"
 #include "testing/temp_dir.h"
 
 namespace kelu::commands {
@@ -77,7 +77,7 @@ class ThreeWindows : public ::testing::Test {
     for (const char* label : {"main", "w1", "w2"}) {
       shell::WindowSettings settings;
       settings.label = label;
-      shell_.build_window(settings);
+      EXPECT_TRUE(shell_.build_window(settings).ok());
     }
   }
 
@@ -148,7 +148,7 @@ class Prefs : public ThreeWindows {
 
 TEST_F(Prefs, SaveWritesSortedAndTellsEveryOtherWindow) {
   json::Json prefs = *json::parse(R"({"zoom":1,"theme":"dark","font":"é"})");
-  EXPECT_EQ(prefs_save(shell_, "w1", folder_.path(), prefs), std::nullopt);
+  EXPECT_TRUE(prefs_save(shell_, "w1", folder_.path(), prefs).ok());
   std::ifstream in(file(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
             "{\n  \"font\": \"é\",\n  \"theme\": \"dark\",\n  \"zoom\": 1\n}");
@@ -166,8 +166,8 @@ TEST_F(Prefs, FailedSaveKeepsTheFileAndTellsNoOne) {
   store("{\"theme\":\"dark\"}");
   fs::path blocked = folder_.path() / "blocked";
   fs::create_directories(blocked / "preferences.json");
-  auto failed = prefs_save(shell_, "main", blocked, json::Json::object());
-  EXPECT_EQ(failed, (blocked / "preferences.json").string() + " : c'est un dossier");
+  base::Status failed = prefs_save(shell_, "main", blocked, json::Json::object());
+  EXPECT_EQ(failed.error, (blocked / "preferences.json").string() + " : c'est un dossier");
   EXPECT_TRUE(shell_.emitted().empty());
   EXPECT_EQ(store::load_prefs(folder_.path()), *json::parse(R"({"theme":"dark"})"));
 }
@@ -176,13 +176,13 @@ TEST_F(Prefs, ASaveTooBigToBeReadBackIsRefusedAndTheOldOneStays) {
   store("{\"theme\":\"dark\"}");
   // The pretty form of a string is the string in quotes: this one is one byte over the limit.
   json::Json too_big = std::string(max_document_size - 1, 'a');
-  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), too_big),
+  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), too_big).error,
             file().string() + " : document trop volumineux (plus de 16 Mo)");
   EXPECT_TRUE(shell_.emitted().empty());
   EXPECT_EQ(store::load_prefs(folder_.path()), *json::parse(R"({"theme":"dark"})"));
 
   json::Json at_limit = std::string(max_document_size - 2, 'a');
-  EXPECT_EQ(prefs_save(shell_, "main", folder_.path(), at_limit), std::nullopt);
+  EXPECT_TRUE(prefs_save(shell_, "main", folder_.path(), at_limit).ok());
   EXPECT_EQ(store::load_prefs(folder_.path()), at_limit);
 }
 

@@ -1,6 +1,10 @@
-#include "encoding/unicode.h"
+#include "base/white_space.h"
 
-namespace kelu::encoding {
+#include <cstddef>
+
+#include "base/utf8.h"
+
+namespace kelu::base {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -32,11 +36,4 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-std::string guillemets(std::string_view text) {
-  std::string out = "« ";
-  out += text;
-  out += " »";
-  return out;
-}
-
-}  // namespace kelu::encoding
+}  // namespace kelu::base

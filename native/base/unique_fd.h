@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kelu::process {
+namespace kelu::base {
 
 // Owns one file descriptor and closes it once; close() reports the close's own failure.
 class UniqueFd {
@@ -23,4 +23,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace kelu::process
+}  // namespace kelu::base

@@ -1,10 +1,11 @@
-#include "kelucorrect/utf8.h"
+#include "base/utf8_validator.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kelu::kelucorrect {
+namespace kelu::base {
 namespace {
 
 TEST(Utf8Validator, JudgesTheWholeStreamWhateverHowItIsCut) {
@@ -45,4 +46,4 @@ TEST(Utf8Text, CountsAndCuts) {
 }
 
 }  // namespace
-}  // namespace kelu::kelucorrect
+}  // namespace kelu::base

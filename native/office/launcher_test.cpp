@@ -1,4 +1,4 @@
-#include "commands/office.h"
+#include "office/launcher.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-namespace kelu::commands {
+namespace kelu::office {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ TEST_F(OfficeTest, ChosenExecutableAloneDecides) {
   for (const std::string& wrong : {std::string(), dir_.string(), (dir_ / "missing").string()}) {
     setenv("KELU_OFFICE_EXE", wrong.c_str(), 1);
     EXPECT_EQ(find_office_exe(), std::nullopt) << wrong;
-    EXPECT_EQ(open_in_writer("x.txt"), "KeluOffice n'est pas installé.");
+    EXPECT_EQ(open_in_writer("x.txt").error, "KeluOffice n'est pas installé.");
   }
 }
 
@@ -72,14 +72,14 @@ TEST_F(OfficeTest, AnythingButAFolderCountsAsTheExecutable) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0700), 0);
   setenv("KELU_OFFICE_EXE", fifo.c_str(), 1);
   EXPECT_EQ(find_office_exe(), fifo.string());
-  EXPECT_EQ(open_in_writer("a"),
+  EXPECT_EQ(open_in_writer("a").error,
             "Lancement d'KeluWriter impossible : Permission denied (os error 13)");
 }
 
 TEST_F(OfficeTest, StartsTheWordProcessorWithThePathAsOneArgument) {
   fs::path office = fake_office(dir_ / "office");
   setenv("KELU_OFFICE_EXE", office.c_str(), 1);
-  EXPECT_EQ(open_in_writer("mon dossier/notes.txt"), std::nullopt);
+  EXPECT_TRUE(open_in_writer("mon dossier/notes.txt").ok());
   for (int i = 0; i < 500 && !fs::exists(dir_ / "args"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(dir_ / "args");
@@ -91,7 +91,7 @@ TEST_F(OfficeTest, PathWithANulIsNotCutShort) {
   fs::path office = fake_office(dir_ / "office");
   setenv("KELU_OFFICE_EXE", office.c_str(), 1);
   std::string path = (dir_ / "a.txt").string() + std::string(1, '\0') + "b";
-  EXPECT_EQ(open_in_writer(path),
+  EXPECT_EQ(open_in_writer(path).error,
             "Lancement d'KeluWriter impossible : le chemin contient un caractère nul");
 }
 
@@ -100,7 +100,7 @@ TEST_F(OfficeTest, FailedStartIsReported) {
   std::ofstream(office) << "data";
   fs::permissions(office, fs::perms::owner_read | fs::perms::owner_write);
   setenv("KELU_OFFICE_EXE", office.c_str(), 1);
-  EXPECT_EQ(open_in_writer("a"),
+  EXPECT_EQ(open_in_writer("a").error,
             "Lancement d'KeluWriter impossible : Permission denied (os error 13)");
 }
 
@@ -134,4 +134,4 @@ TEST_F(OfficeTest, OwnFolderComesBeforePath) {
 }
 
 }  // namespace
-}  // namespace kelu::commands
+}  // namespace kelu::office

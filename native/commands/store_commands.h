@@ -1,10 +1,12 @@
 #pragma once
 
+// The commands over the data folder's documents: prefs_save and recent_files.
+
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "json/json.h"
 #include "shell/shell.h"
 #include "store/recent.h"
@@ -12,11 +14,9 @@
 namespace kelu::commands {
 
 // prefs_save: stores the page's preferences as they are, then sends them as "prefs" to every
-// other open window so each can follow. Nothing on success, else the write's error text
-// (nothing sent).
-std::optional<std::string> prefs_save(shell::Shell& shell, const std::string& caller,
-                                      const std::filesystem::path& data_dir,
-                                      const json::Json& prefs);
+// other open window so each can follow. On failure the write's error text (nothing sent).
+base::Status prefs_save(shell::Shell& shell, const std::string& caller,
+                        const std::filesystem::path& data_dir, const json::Json& prefs);
 
 // recent_files: applies the change to "recent.json" and answers the new list, most recent
 // first. When the list changed it is written and sent as "recent" to every window, the caller's

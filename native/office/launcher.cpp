@@ -1,4 +1,4 @@
-#include "commands/office.h"
+#include "office/launcher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include "process/process.h"
 #include "textio/io_error.h"
 
-namespace kelu::commands {
+namespace kelu::office {
 namespace {
 
 // Anything but a folder after following links; whether it can be started is for the start to
@@ -67,15 +67,16 @@ std::optional<std::string> find_office_exe() {
   return std::nullopt;
 }
 
-std::optional<std::string> open_in_writer(const std::string& path) {
+base::Status open_in_writer(const std::string& path) {
   auto office = find_office_exe();
-  if (!office) return std::string("KeluOffice n'est pas installé.");
+  if (!office) return {"KeluOffice n'est pas installé."};
   // A program argument ends at its first NUL: passing the part before it would open another file.
   if (textio::has_nul(path))
-    return "Lancement d'KeluWriter impossible : " + textio::nul_in_path_error().text;
-  if (auto error = process::spawn_detached(*office, {"--app", "writer", path}))
-    return "Lancement d'KeluWriter impossible : " + *error;
-  return std::nullopt;
+    return {"Lancement d'KeluWriter impossible : " + textio::nul_in_path_error().text};
+  if (base::Status started = process::spawn_detached(*office, {"--app", "writer", path});
+      !started.ok())
+    return {"Lancement d'KeluWriter impossible : " + started.error};
+  return {};
 }
 
-}  // namespace kelu::commands
+}  // namespace kelu::office

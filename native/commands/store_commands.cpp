@@ -1,17 +1,16 @@
-#include "commands/document_commands.h"
+#include "commands/store_commands.h"
 
 #include "store/prefs.h"
 
 namespace kelu::commands {
 
-std::optional<std::string> prefs_save(shell::Shell& shell, const std::string& caller,
-                                      const std::filesystem::path& data_dir,
-                                      const json::Json& prefs) {
-  if (auto failed = store::save_prefs(data_dir, prefs)) return failed;
+base::Status prefs_save(shell::Shell& shell, const std::string& caller,
+                        const std::filesystem::path& data_dir, const json::Json& prefs) {
+  if (base::Status saved = store::save_prefs(data_dir, prefs); !saved.ok()) return saved;
   // The saving window already has them; a window that is gone meanwhile is no concern.
   for (const std::string& label : shell.windows())
-    if (label != caller) shell.emit(label, "prefs", prefs);
-  return std::nullopt;
+    if (label != caller) static_cast<void>(shell.emit(label, "prefs", prefs));
+  return {};
 }
 
 std::vector<std::string> recent_files(shell::Shell& shell, const std::filesystem::path& data_dir,
@@ -20,7 +19,7 @@ std::vector<std::string> recent_files(shell::Shell& shell, const std::filesystem
   std::vector<std::string> list = store::apply_recent_change(before, change);
   if (list != before) {
     // The answer does not depend on the write: the next call starts again from the file.
-    store::write_recent_files(data_dir, list);
+    static_cast<void>(store::write_recent_files(data_dir, list));
     shell.emit_all("recent", list);
   }
   return list;

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace kelu::commands {
+#include "base/status.h"
+
+namespace kelu::office {
 
 // The office suite's executable: KELU_OFFICE_EXE alone when it is set (even empty), else the
 // first file (anything but a folder) named "KeluOffice.exe", then "keluoffice.exe", in the
@@ -11,8 +13,8 @@ namespace kelu::commands {
 // every call.
 std::optional<std::string> find_office_exe();
 
-// Starts the word processor on `path` (passed exactly as given): null on success, else the
-// French rejection text.
-std::optional<std::string> open_in_writer(const std::string& path);
+// Starts the word processor on `path` (passed exactly as given); on failure the French
+// rejection text.
+base::Status open_in_writer(const std::string& path);
 
-}  // namespace kelu::commands
+}  // namespace kelu::office
