@@ -251,7 +251,9 @@ export async function showTab(browser, name) {
 
 /** Runs xdotool on the test's display: real X input, as GTK receives a person's keys and mouse. */
 export function xdotool(context, ...args) {
-  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
+  // Its complaints go into the error thrown, not onto the suite's output.
+  const options = { env: { ...process.env, DISPLAY: context.display }, stdio: ["ignore", "pipe", "pipe"] };
+  return execFileSync("xdotool", args, options).toString().trim();
 }
 
 /** The program's visible X windows, each {id, name}, in the order X lists them. */
@@ -262,7 +264,13 @@ export function programWindows(context) {
   } catch {
     return []; // xdotool ends with 1 when it finds nothing
   }
-  return ids.map((id) => ({ id, name: xdotool(context, "getwindowname", id) }));
+  return ids.flatMap((id) => {
+    try {
+      return [{ id, name: xdotool(context, "getwindowname", id) }];
+    } catch {
+      return []; // closed since the search listed it
+    }
+  });
 }
 
 /**
