@@ -256,15 +256,23 @@ export function xdotool(context, ...args) {
   return execFileSync("xdotool", args, options).toString().trim();
 }
 
+function visibleWindowIds(context) {
+  const pid = String(programPid(context));
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return xdotool(context, "search", "--onlyvisible", "--pid", pid).split("\n").filter(Boolean);
+    } catch (error) {
+      // xdotool ends with 1 when it finds nothing, and dies of an X error when a window closes
+      // while it walks the windows: then it searches again.
+      if (!String(error.stderr).includes("X Error")) return [];
+      if (attempt === 5) throw error;
+    }
+  }
+}
+
 /** The program's visible X windows, each {id, name}, in the order X lists them. */
 export function programWindows(context) {
-  let ids = [];
-  try {
-    ids = xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context))).split("\n").filter(Boolean);
-  } catch {
-    return []; // xdotool ends with 1 when it finds nothing
-  }
-  return ids.flatMap((id) => {
+  return visibleWindowIds(context).flatMap((id) => {
     try {
       return [{ id, name: xdotool(context, "getwindowname", id) }];
     } catch {
