@@ -61,8 +61,8 @@ function timeInPage(browser, cmd, args, count) {
 }
 
 // Reads and saves as the page's command wrappers do (ui/src/shell/bulk.ts): a big answer text
-// taken from the web process extension and decoded, a big string sent apart as its bytes.
-// Answers the mean milliseconds of `count` rounds and the text's length.
+// taken from the web process extension and decoded, a big string handed to it to send apart as
+// its UTF-8 bytes. Answers the mean milliseconds of `count` rounds and the text's length.
 function timeTextInPage(browser, what, path, target, count) {
   return browser.executeAsync(
     async function (what, path, target, count, done) {
@@ -76,7 +76,7 @@ function timeTextInPage(browser, what, path, target, count) {
       };
       const save = (text) =>
         new Promise((saved, failed) =>
-          window.__keluBulk.send(new TextEncoder().encode(text), (upload) => {
+          window.__keluBulk.sendText(text, (upload) => {
             const args = { path: target, text: null, encoding: "UTF-8", bom: false, eol: "lf" };
             post({ cmd: "write_text", args, bulk: { text: upload } }).then(saved, failed);
           }),

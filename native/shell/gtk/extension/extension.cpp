@@ -3,12 +3,18 @@
 // comes from the page origin, one object `__keluBulk`:
 //   min                    strings of more UTF-8 bytes than this are worth sending apart;
 //   take(delivery)         the answer text numbered delivery, as a Uint8Array, once (else null);
-//   send(bytes, done)      hands a Uint8Array to the program; done(upload number or null).
+//   sendText(string, done) hands a string's UTF-8 bytes to the program; done(upload number, or
+//                          null when it was not taken: not more than min bytes, or refused);
+//   send(bytes, done)      the same for bytes the page holds as a Uint8Array.
+// A string is converted here, by the engine's own converter, which takes a third less time than
+// the page's encoder and leaves the page no array of bytes to collect. The other way the page's
+// decoder stays: the engine's string-from-bytes was slower on accented text.
 
 #include <webkit2/webkit-web-extension.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "shell/gtk/extension/page_texts.h"
 #include "shell/gtk/extension/upload.h"
@@ -40,7 +46,30 @@ JSCValue* take(double delivery, gpointer data) {
 
 void send(JSCValue* bytes, JSCValue* done, gpointer data) {
   WebKitWebPage* page = page_of(data);
-  if (page) upload(page, bytes, done);
+  if (!page || !jsc_value_is_function(done)) return;
+  if (!jsc_value_is_typed_array(bytes) ||
+      jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8)
+    return refuse_upload(done);
+  gsize size = 0;
+  const auto* start = static_cast<const char*>(jsc_value_typed_array_get_data(bytes, &size));
+  upload(page, std::string_view(start ? start : "", size), done);
+}
+
+// The page keeps a string with a lone surrogate in its JSON, where the program refuses it by
+// name: the conversion here would replace it unseen.
+void send_text(JSCValue* string, JSCValue* done, gpointer data) {
+  WebKitWebPage* page = page_of(data);
+  if (!page || !jsc_value_is_function(done)) return;
+  if (!jsc_value_is_string(string)) return refuse_upload(done);
+  GBytes* bytes = jsc_value_to_string_as_bytes(string);
+  gsize size = 0;
+  const auto* start = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (size > settings.threshold) {
+    upload(page, std::string_view(start, size), done);
+  } else {
+    refuse_upload(done);
+  }
+  g_bytes_unref(bytes);
 }
 
 void define(JSCValue* object, const char* name, JSCValue* value) {
@@ -70,6 +99,9 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   define(bulk, "send",
          jsc_value_new_function(context, "send", G_CALLBACK(send), page_id(page), free_page_id,
                                 G_TYPE_NONE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE));
+  define(bulk, "sendText",
+         jsc_value_new_function(context, "sendText", G_CALLBACK(send_text), page_id(page),
+                                free_page_id, G_TYPE_NONE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE));
   JSCValue* global = jsc_context_get_global_object(context);
   define(global, "__keluBulk", bulk);  // neither writable nor configurable: the page keeps it
   g_object_unref(global);

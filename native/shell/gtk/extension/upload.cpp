@@ -3,7 +3,6 @@
 #include <gio/gunixfdlist.h>
 
 #include <cstdint>
-#include <string_view>
 
 #include "shell/gtk/messages.h"
 #include "shell/sealed_memfd.h"
@@ -46,16 +45,9 @@ void on_sent(GObject* page, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void upload(WebKitWebPage* page, JSCValue* bytes, JSCValue* done) {
-  if (!jsc_value_is_function(done)) return;
-  int fd = -1;
-  if (jsc_value_is_typed_array(bytes) &&
-      jsc_value_typed_array_get_type(bytes) == JSC_TYPED_ARRAY_UINT8) {
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(jsc_value_typed_array_get_data(bytes, &size));
-    fd = sealed_memfd(std::string_view(data ? data : "", size));
-  }
-  if (fd < 0) return answer(done, jsc_value_new_null(jsc_value_get_context(done)));
+void upload(WebKitWebPage* page, std::string_view bytes, JSCValue* done) {
+  const int fd = sealed_memfd(bytes);
+  if (fd < 0) return refuse_upload(done);
   GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);
   const std::uint64_t number = next_upload++;
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
@@ -63,6 +55,10 @@ void upload(WebKitWebPage* page, JSCValue* bytes, JSCValue* done) {
   g_object_unref(fds);
   webkit_web_page_send_message_to_view(page, message, nullptr, on_sent,
                                        new Sending{JSC_VALUE(g_object_ref(done)), number});
+}
+
+void refuse_upload(JSCValue* done) {
+  answer(done, jsc_value_new_null(jsc_value_get_context(done)));
 }
 
 }  // namespace kelu::shell::extension
