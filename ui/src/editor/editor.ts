@@ -266,6 +266,14 @@ export function replaceKeepingCursor(view: EditorView, text: string): void {
   view.scrollDOM.scrollTop = scrollTop;
 }
 
+/**
+ * The text as one string, joined once. The library's toString builds it piece by piece, which
+ * the engine then has to flatten again the first time the string is read as a whole.
+ */
+export function textOf(doc: Text): string {
+  return doc.toJSON().join("\n");
+}
+
 export function sameDoc(a: Text, b: Text): boolean {
   return a === b || (a.length === b.length && a.eq(b));
 }
