@@ -6,11 +6,17 @@
 //   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
 //     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
-//     and with 50 blank documents vs the window with its one document.
+//     and with 50 blank documents vs the window with its one document;
+//   - opening files of 256 MiB, 512 MiB and 1 GiB ("Ouvrir quand même"), from the click to the
+//     first frame showing the text or the refusal, vs read_text_file called natively, with the
+//     longest the page went without a frame meanwhile.
 //
-//   node bench/page/documents.mjs [opening|typing|switching|memory]     (needs scripts/build release)
-import { sleep, webProcesses } from "../../e2e/harness.mjs";
-import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
+//   node bench/page/documents.mjs [opening|typing|switching|memory|large]     (needs scripts/build release)
+import { execFileSync } from "node:child_process";
+import { rmSync } from "node:fs";
+import { join } from "node:path";
+import { root, sleep, webProcesses } from "../../e2e/harness.mjs";
+import { asciiText, sourceText, writeFiles, writeLargeFile } from "./fixtures.mjs";
 import {
   dropFiles,
   mb,
@@ -167,4 +173,66 @@ async function memory(display, folder) {
   }
 }
 
-await runParts({ opening, typing, switching, memory });
+// Drops the file, answers "Ouvrir quand même" when the page asks, and times from that click to
+// the end of the first frame that shows the file's first line or the refusal's message; also the
+// longest time between two frames meanwhile (the page not answering).
+function timeLargeOpening(browser, path, firstLine) {
+  return browser.executeAsync(
+    function (path, firstLine, done) {
+      const title = () => document.querySelector('[role="dialog"] h2')?.textContent ?? null;
+      const shown = () => document.querySelector(".editor-host:not([hidden]) .cm-line")?.textContent === firstLine;
+      window.__keluEvents.dispatchEvent(new CustomEvent("kelu:drop", { detail: { paths: [path] } }));
+      let start = 0;
+      let last = 0;
+      let gap = 0;
+      const frame = () =>
+        requestAnimationFrame((now) => {
+          if (start === 0 && title() === "Fichier volumineux") {
+            start = performance.now();
+            last = start;
+            [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Ouvrir quand même").click();
+            return frame();
+          }
+          if (start > 0) {
+            gap = Math.max(gap, now - last);
+            last = now;
+            const outcome = title() === "Ouverture impossible" ? "refused" : shown() ? "opened" : null;
+            if (outcome) {
+              const channel = new MessageChannel();
+              channel.port1.onmessage = () => done({ ms: performance.now() - start, gap, outcome });
+              return channel.port2.postMessage(null);
+            }
+          }
+          frame();
+        });
+      frame();
+    },
+    path,
+    firstLine,
+  );
+}
+
+async function large(display, folder) {
+  const baseline = join(root, "build/bench/dispatch/dispatch_baseline");
+  const firstLine = asciiText(200).split("\n")[0];
+  for (const mib of [256, 512, 1024]) {
+    const path = join(folder, `large-${mib}.txt`);
+    writeLargeFile(path, mib * 1024 * 1024);
+    const native = Number(execFileSync(baseline, ["read", path, "1"]).toString());
+    const win = await openWindow(display);
+    try {
+      await win.browser.setTimeout({ script: 300000 });
+      const { ms: took, gap, outcome } = await timeLargeOpening(win.browser, path, firstLine);
+      const s = (value) => `${(value / 1000).toFixed(1)} s`;
+      console.log(
+        `${outcome === "opened" ? "opening" : "refusing"} a file of ${mib} MiB, click to first frame: ` +
+          `${s(took)} (longest without a frame ${s(gap)}) vs read_text_file ${s(native)}, ratio ${(took / native).toFixed(2)}`,
+      );
+    } finally {
+      await win.close();
+      rmSync(path);
+    }
+  }
+}
+
+await runParts({ opening, typing, switching, memory, large });
