@@ -7,15 +7,17 @@
 //     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
 //     and with 50 blank documents vs the window with its one document;
+//   - the whole program's memory (PSS of every process) with a 50 MB UTF-8 file open, beside a
+//     bare WebKitGTK window showing the same text as plain text, and one showing a single line;
 //   - opening files of 256 MiB, 512 MiB and 1 GiB ("Ouvrir quand même"), from the click to the
 //     first frame showing the text or the refusal, vs read_text_file called natively, with the
 //     longest the page went without a frame meanwhile.
 //
-//   node bench/page/documents.mjs [opening|typing|switching|memory|large]     (needs scripts/build release)
-import { execFileSync } from "node:child_process";
-import { rmSync } from "node:fs";
+//   node bench/page/documents.mjs [opening|typing|switching|memory|whole|large]     (needs scripts/build release)
+import { execFileSync, spawn } from "node:child_process";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { root, sleep, webProcesses } from "../../e2e/harness.mjs";
+import { root, sleep, waitFor, webProcesses } from "../../e2e/harness.mjs";
 import { asciiText, sourceText, writeFiles, writeLargeFile } from "./fixtures.mjs";
 import {
   dropFiles,
@@ -25,6 +27,7 @@ import {
   openWindow,
   percentile,
   printRatio,
+  processTree,
   runParts,
   settledResidentBytes,
   timeInTurn,
@@ -173,6 +176,70 @@ async function memory(display, folder) {
   }
 }
 
+/** The proportional set size of the processes, in bytes (shared pages counted once in all). */
+function pssBytes(pids) {
+  let kb = 0;
+  for (const pid of pids) {
+    try {
+      kb += Number(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m)[1]);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return kb * 1024;
+}
+
+/** The PSS of the tree under pid once it has settled (two samples a second apart within 1 %). */
+async function settledPss(pid, seconds = 20) {
+  let last = pssBytes(processTree(pid));
+  for (let i = 0; i < seconds; i += 1) {
+    await sleep(1000);
+    const now = pssBytes(processTree(pid));
+    if (last > 0 && Math.abs(now - last) < last * 0.01) return now;
+    last = now;
+  }
+  return last;
+}
+
+/** The settled PSS of a bare WebKitGTK window showing the file's text. */
+async function bareWindowPss(display, path) {
+  const program = join(root, "build/bench/page/bare_text_window");
+  const child = spawn(program, [path], { env: { ...process.env, DISPLAY: display, NO_AT_BRIDGE: "1" }, stdio: "ignore" });
+  try {
+    await sleep(3000);
+    return await settledPss(child.pid);
+  } finally {
+    child.kill("SIGKILL");
+    await new Promise((done) => (child.exitCode !== null ? done() : child.once("exit", done)));
+  }
+}
+
+async function whole(display, folder) {
+  const size = 50_000_000;
+  const [path] = writeFiles(folder, "whole", ".txt", 1, sourceText(size));
+  const line = join(folder, "line.txt");
+  writeFileSync(line, "Une ligne.\n");
+  const win = await openWindow(display);
+  let ours;
+  try {
+    await dropFiles(win.browser, [path]);
+    await waitFor(() => win.browser.execute(() => document.querySelector(".tab.active .name")?.textContent === "whole-0.txt"), "the file's tab", 60000);
+    await sleep(3000);
+    ours = await settledPss(win.pid);
+  } finally {
+    await win.close();
+  }
+  const bare = await bareWindowPss(display, path);
+  const bareLine = await bareWindowPss(display, line);
+  const goal = 1.5 * size + bareLine;
+  console.log(
+    `whole program's PSS with a ${mb(size)} UTF-8 file open: ${mb(ours)} vs a bare WebKitGTK window showing the ` +
+      `same text ${mb(bare)}, and one line ${mb(bareLine)}; above the one-line window, ours is ` +
+      `${((ours - bareLine) / size).toFixed(2)} × the text, the bare window's ${((bare - bareLine) / size).toFixed(2)} × ` +
+      `(goal ≤ 1.5 × the text plus the one-line window = ${mb(goal)})${ours <= goal ? "" : "  MISSED"}`,
+  );
+}
+
 // Drops the file, answers "Ouvrir quand même" when the page asks, and times from that click to
 // the end of the first frame that shows the file's first line or the refusal's message; also the
 // longest time between two frames meanwhile (the page not answering).
@@ -235,4 +302,4 @@ async function large(display, folder) {
   }
 }
 
-await runParts({ opening, typing, switching, memory, large });
+await runParts({ opening, typing, switching, memory, whole, large });
