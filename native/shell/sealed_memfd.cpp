@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kelu::shell {
@@ -58,6 +59,25 @@ bool read_sealed(int fd, char* out, std::size_t size) {
     done += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+std::optional<std::string> sealed_contents(int fd) {
+  const auto size = sealed_size(fd);
+  if (!size) return std::nullopt;
+  // Mapped a window at a time rather than read: the string is filled once, without first being
+  // zeroed, and no more than one window of the file is mapped into this process at once.
+  constexpr std::size_t kWindow = 8 << 20;
+  std::string contents;
+  contents.reserve(*size);
+  for (std::size_t at = 0; at < *size; at += kWindow) {
+    const std::size_t length = std::min(kWindow, *size - at);
+    void* mapped =
+        ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(at));
+    if (mapped == MAP_FAILED) return std::nullopt;
+    contents.append(static_cast<const char*>(mapped), length);
+    ::munmap(mapped, length);
+  }
+  return contents;
 }
 
 }  // namespace kelu::shell

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelu::shell {
@@ -20,5 +21,9 @@ std::optional<std::size_t> sealed_size(int fd);
 
 // Reads the first size bytes of a sealed memory file into out; false when that fails.
 bool read_sealed(int fd, char* out, std::size_t size);
+
+// The whole content of a sealed memory file, copied once straight from its pages; nothing when
+// fd is not such a file or cannot be mapped.
+std::optional<std::string> sealed_contents(int fd);
 
 }  // namespace kelu::shell

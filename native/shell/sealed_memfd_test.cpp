@@ -13,14 +13,15 @@ namespace kelu::shell {
 namespace {
 
 TEST(SealedMemfd, HoldsTheBytesAndCannotChange) {
-  for (const std::string& bytes :
-       {std::string(), std::string("a\0b\xC3\xA9", 5), std::string(300000, 'x')}) {
+  for (const std::string& bytes : {std::string(), std::string("a\0b\xC3\xA9", 5),
+                                   std::string(300000, 'x'), std::string((8 << 20) + 5, 'y')}) {
     const int fd = sealed_memfd(bytes);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(sealed_size(fd), bytes.size());
     std::string read(bytes.size(), '\0');
     ASSERT_TRUE(read_sealed(fd, read.data(), read.size()));
     EXPECT_EQ(read, bytes);
+    EXPECT_EQ(sealed_contents(fd), bytes);
     EXPECT_EQ(::write(fd, "y", 1), -1);
     EXPECT_NE(::ftruncate(fd, static_cast<off_t>(bytes.size() + 1)), 0);
     EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
@@ -35,6 +36,7 @@ TEST(SealedMemfd, AnyOtherDescriptorIsNotReadAtAll) {
   // A memory file still open to writing could change under its reader.
   const int open_file = memfd_create("open", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   EXPECT_EQ(sealed_size(open_file), std::nullopt);
+  EXPECT_EQ(sealed_contents(open_file), std::nullopt);
   EXPECT_EQ(sealed_size(-1), std::nullopt);
   for (int fd : {sockets[0], sockets[1], open_file}) ::close(fd);
 }
