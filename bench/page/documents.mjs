@@ -6,7 +6,8 @@
 //   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
 //     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
-//     and with 50 blank documents vs the window with its one document;
+//     and with 50 blank documents vs the window with its one document, each beside the growth
+//     for as many views of the page's editor library alone;
 //   - the whole program's memory (PSS of every process) with a 50 MB UTF-8 file open, beside a
 //     bare WebKitGTK window showing the same text as plain text, and one showing a single line;
 //   - opening files of 256 MiB, 512 MiB and 1 GiB ("Ouvrir quand même"), from the click to the
@@ -143,10 +144,47 @@ async function switching(display, folder) {
   }
 }
 
+// The library's share: in a fresh window, `count` more editor views made by the page's own
+// library with the window's editor settings (those of its blank document), each holding the
+// text that read_text gives for path (none without one) and shown for two frames as an opened
+// document is, then hidden. Answers the web process's growth in bytes.
+async function libraryViewsGrowth(display, count, path) {
+  const win = await openWindow(display);
+  try {
+    const [web] = webProcesses(win.context);
+    const before = await settledResidentBytes(web);
+    await win.browser.setTimeout({ script: 120000 });
+    await win.browser.executeAsync(
+      async function (count, path, done) {
+        const first = document.querySelector(".editor-host .cm-content").cmTile.root.view;
+        const editors = document.querySelector(".editors");
+        window.__libraryViews = [];
+        for (let i = 0; i < count; i += 1) {
+          const text = path ? (await window.__benchInvoke("read_text", { path, encoding: null, force: false })).text : "";
+          const state = first.state.update({ changes: { from: 0, insert: text } }).state;
+          const host = document.createElement("div");
+          host.className = "editor-host";
+          for (const other of editors.children) other.hidden = true;
+          editors.appendChild(host);
+          window.__libraryViews.push(new first.constructor({ state, parent: host }));
+          await new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown)));
+        }
+        done();
+      },
+      count,
+      path,
+    );
+    return (await settledResidentBytes(web)) - before;
+  } finally {
+    await win.close();
+  }
+}
+
 async function memory(display, folder) {
   const size = 1_000_000;
   const paths = writeFiles(folder, "ascii", ".txt", MANY, asciiText(size));
   let win = await openWindow(display);
+  const disk = size * MANY;
   try {
     const [web] = webProcesses(win.context);
     const before = await settledResidentBytes(web);
@@ -154,15 +192,17 @@ async function memory(display, folder) {
     await waitForTabs(win.browser, MANY);
     const after = await settledResidentBytes(web);
     const growth = after - before;
-    const disk = size * MANY;
-    printRatio(`memory growth, ${MANY} documents of 1 MB ASCII`, mb(growth), `${mb(disk)} on disk`, growth / disk, 3);
+    printRatio(`memory growth, ${MANY} documents of 1 MB ASCII`, mb(growth), `${mb(disk)} on disk`, growth / disk, 2.5);
   } finally {
     await win.close();
   }
+  const views = await libraryViewsGrowth(display, MANY, paths[0]);
+  console.log(`  the library's views alone, shown once each: ${mb(views)}, ${(views / disk).toFixed(2)} × the text`);
   win = await openWindow(display);
+  let one = 0;
   try {
     const [web] = webProcesses(win.context);
-    const one = await settledResidentBytes(web);
+    one = await settledResidentBytes(web);
     for (let i = 1; i < MANY; i += 1) {
       await win.press("ctrl+n");
       // A second "new" within 300 ms is taken for a key's repeat and dropped.
@@ -174,6 +214,8 @@ async function memory(display, folder) {
   } finally {
     await win.close();
   }
+  const blankViews = await libraryViewsGrowth(display, MANY - 1, null);
+  console.log(`  the library's blank views alone: ${((one + blankViews) / one).toFixed(3)} × one document`);
 }
 
 /** The proportional set size of the processes, in bytes (shared pages counted once in all). */
