@@ -94,4 +94,10 @@ Encoded encode(Encoding encoding, std::string_view utf8_text);
 // seven-bit (unless it is ISO-2022-JP).
 Encoding guess_legacy(std::string_view bytes);
 
+// Whether seven-bit data is ISO-2022-JP text, which is valid UTF-8 too: it shifts out of ASCII
+// with one of the encoding's escape sequences (ESC $ @, ESC $ B, ESC ( J; ESC ( B shifts back)
+// and decodes without error. Other escapes (a terminal's colour codes, ESC [) are no
+// ISO-2022-JP.
+bool is_iso_2022_jp_text(std::string_view bytes);
+
 }  // namespace kelu::encoding

@@ -6,7 +6,7 @@ import { ModalHost } from "../components/Modal";
 import { StatusBar } from "../components/StatusBar";
 import { type PickerState, StatusPicker, togglePicker } from "../components/statusPicker";
 import { TabBar } from "../components/TabBar";
-import { reloadDoc } from "../documents/reload";
+import { dismissBanner, reloadDoc } from "../documents/reload";
 import { closeDoc } from "../documents/save";
 import { currentWindow } from "../shell/window";
 import { checkStates } from "./checkMarks";
@@ -68,10 +68,7 @@ export function App() {
       <Banner
         doc={doc}
         onReload={(d) => void reloadDoc(ws, d, undefined, false)}
-        onDismiss={(d) => {
-          d.banner = null;
-          rerender();
-        }}
+        onDismiss={(d) => dismissBanner(ws, d)}
       />
       <div className="editors" ref={editorsRef} />
       <StatusBar

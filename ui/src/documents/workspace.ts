@@ -146,6 +146,7 @@ export class Workspace {
       modified: false,
       missing: false,
       stat: request.stat ?? null,
+      knownStat: request.stat ?? null,
       readonly: request.readonly ?? false,
       banner: request.banner ?? (large ? { kind: "info", text: BANNERS.large } : null),
     };
