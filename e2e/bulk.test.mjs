@@ -185,7 +185,7 @@ export default [
     run: (context) => sameThroughEveryRoad(context, "bulk"),
   },
   {
-    name: "strings whose bytes the extension takes are saved as by the JSON road",
+    name: "strings whose bytes the extension takes are saved as by the JSON road, lone surrogates refused",
     async run({ browser, appdata }) {
       await waitFor(() => browser.execute(() => typeof window.__keluBulk === "object"), "the page and its extension");
       const keys = ["text", "encoding", "bom", "eol", "mixed_eol", "lossy", "stat", "readonly"];
@@ -201,6 +201,11 @@ export default [
         assert.ok(result.read.text === text, `${name}: the text read`);
         assert.ok(readFileSync(target).equals(bytes), `${name}: the bytes saved`);
       }
+      // A lone surrogate is not converted at all: the page keeps such a string in its JSON.
+      const lone = await browser.executeAsync(function (filler, done) {
+        window.__keluBulk.sendText(`${filler}\uD800${filler}`, done);
+      }, FILLER);
+      assert.equal(lone, null);
     },
   },
   {

@@ -5,6 +5,7 @@
 // Plain POSIX, so that the program and its web process extension share it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ namespace kelu::shell {
 // A new memory file (close-on-exec) holding bytes, sealed against writing, growing and
 // shrinking; -1 when it cannot be made (errno tells why).
 int sealed_memfd(std::string_view bytes);
+
+// A memory file sealed as sealed_memfd's, holding the UTF-8 form of `length` UTF-16 code units
+// (unsigned 16-bit integers), converted a piece at a time so that no buffer of the whole size is
+// made on the way; its size goes to *size. -1 when the units hold a lone surrogate (errno EILSEQ:
+// the conversion would have to replace it) or the file cannot be made.
+int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size);
 
 // The size of a memory file so sealed; nothing for any other descriptor (a pipe, a socket, a
 // file another process may still change), which must never be read.

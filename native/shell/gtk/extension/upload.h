@@ -4,16 +4,17 @@
 
 #include <webkit2/webkit-web-extension.h>
 
-#include <string_view>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace kelu::shell::extension {
 
-// Hands bytes to the program as a sealed memory file, then calls done (a function of the page)
-// with the upload's number for the page's next request, or with null when the program did not
-// take it (the page then sends the string inside its request).
-void upload(WebKitWebPage* page, std::string_view bytes, JSCValue* done);
+// Told, once, the upload's number for the page's next request, or nothing when the program did
+// not take it (the page then sends the string inside its request).
+using UploadDone = std::function<void(std::optional<std::uint64_t>)>;
 
-// Calls done with null at once: the bytes were not sent.
-void refuse_upload(JSCValue* done);
+// Hands fd, a sealed memory file that becomes the upload's, to the program, then calls done.
+void upload(WebKitWebPage* page, int fd, UploadDone done);
 
 }  // namespace kelu::shell::extension
