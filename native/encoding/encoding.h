@@ -68,6 +68,10 @@ struct Decoded {
 // Decodes the whole input as the final chunk. No byte-order mark is looked at or removed.
 Decoded decode(Encoding encoding, std::string_view bytes);
 
+// The bytes as they are when valid, else decoded as UTF-8: each maximal ill-formed
+// subsequence becomes U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
 // The first code point the encoder cannot represent, and its byte offset in the UTF-8 input.
 struct Unmappable {
   char32_t code_point = 0;

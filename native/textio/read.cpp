@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/quote.h"
+#include "base/unique_fd.h"
+#include "base/utf8.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
-#include "process/unique_fd.h"
 #include "textio/decode.h"
 #include "textio/detect.h"
 #include "textio/file_io.h"
@@ -18,7 +19,7 @@
 
 namespace kelu::textio {
 
-using process::UniqueFd;
+using base::UniqueFd;
 
 namespace {
 
@@ -31,19 +32,19 @@ std::optional<EncodingKind> kind_of_mark(std::string_view data) {
 }
 
 AppError folder_error(std::string_view path) {
-  return {.code = "folder", .message = encoding::guillemets(path) + " est un dossier."};
+  return {.code = "folder", .message = base::guillemets(path) + " est un dossier."};
 }
 
 AppError huge_error(std::string_view path, std::uint64_t size) {
   return {.code = "huge",
-          .message = encoding::guillemets(path) + " est trop volumineux (" +
+          .message = base::guillemets(path) + " est trop volumineux (" +
                      std::to_string(mebibytes(size)) + " Mo) pour KeluText.",
           .size = size};
 }
 
 AppError large_error(std::string_view path, std::uint64_t size) {
   return {.code = "large",
-          .message = encoding::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+          .message = base::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
                      " Mo : l'ouvrir peut être lent.",
           .size = size};
 }
@@ -124,7 +125,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
     out.kind = *sniffed;
   } else if (looks_binary(all)) {
     return std::nullopt;
-  } else if (encoding::is_valid_utf8(all)) {
+  } else if (base::is_valid_utf8(all)) {
     // Seven-bit ISO-2022-JP is valid UTF-8 too; read as UTF-8 it shows its escapes.
     if (encoding::is_iso_2022_jp_text(all)) {
       out.kind = {EncodingKind::Other, encoding::Encoding::iso_2022_jp};
@@ -140,7 +141,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
   std::string_view body = all.substr(skip);
   switch (out.kind.kind) {
     case EncodingKind::Utf8:
-      if (known_valid_utf8 || encoding::is_valid_utf8(body)) {
+      if (known_valid_utf8 || base::is_valid_utf8(body)) {
         bytes.erase(0, skip);
         out.text = std::move(bytes);
       } else {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "encoding/detector/alphabets.h"
 #include "encoding/detector/byte_pairs.h"
 #include "encoding/detector/east_asian.h"
 #include "encoding/detector/models.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 
 // The legacy-encoding guess: one pass over the data counts its byte pairs (which score every
 // single-byte candidate at once) and walks it in each multi-byte encoding until the first
@@ -121,7 +121,7 @@ Scan scan(std::string_view bytes) {
 Encoding guess_legacy(std::string_view bytes) {
   // UTF-8 (seven-bit data included) and UTF-16 with its byte-order mark are no legacy
   // encodings: the caller has ruled them out, and windows-1252 is the answer when it has not.
-  if (is_valid_utf8(bytes)) {
+  if (base::is_valid_utf8(bytes)) {
     return is_iso_2022_jp_text(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return Encoding::windows_1252;
