@@ -12,4 +12,8 @@ void apply_view_settings(WebKitWebView* view) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
+void apply_toolkit_settings() {
+  g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+}
+
 }  // namespace kelu::shell::gtk

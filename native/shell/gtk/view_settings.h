@@ -11,4 +11,10 @@ namespace kelu::shell::gtk {
 // holds.
 void apply_view_settings(WebKitWebView* view);
 
+// Sets up the toolkit for the web views, once, before the first one. Scroll bars stay drawn
+// instead of overlaid: an overlaid bar is revealed at every change of a page's height (an
+// opened file settling, a hand-over) and then fades out, repainting the window at every frame
+// for seconds.
+void apply_toolkit_settings();
+
 }  // namespace kelu::shell::gtk
