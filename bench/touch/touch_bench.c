@@ -6,8 +6,9 @@
 // second launch until its file is shown, CPU of a focused idle window, and the CPU and paints
 // in the 5 s after an open and after a hand-over.
 //
-// Usage: touch_bench [--wm] [--presses N] [--idle SECONDS] KELUTEXT BARE_WEBKIT_WINDOW
-//   --wm runs everything under a window manager (openbox, when installed).
+// Usage: touch_bench [--wm] [--no-peers] [--presses N] [--idle SECONDS] KELUTEXT BARE_WEBKIT
+//   --wm runs everything under a window manager (openbox, when installed); --no-peers leaves
+//   the GTK editors out (no ratios then), for a quick look.
 
 #include <X11/keysym.h>
 #include <stdio.h>
@@ -24,7 +25,7 @@
 typedef struct {
   const char* name;
   const char* program;
-  int full;  // an editor: opens files and hands launches over
+  int hands_over;  // a second launch gives its file to the first
 } Subject;
 
 typedef struct {
@@ -33,6 +34,7 @@ typedef struct {
   double idle_cpu;                   // ms of CPU per second
   double open_cpu, handover_cpu;     // ms of CPU per second over the 5 s after
   int open_paints, handover_paints;  // paints in those 5 s
+  int failed;                        // no window showed: no figure counts
 } Figures;
 
 typedef struct {
@@ -133,13 +135,14 @@ static void measure(Bench* bench, const Subject* subject, Figures* figures) {
   figures->startup = start_settled(bench, subject, NULL, &pid, &window);
   if (figures->startup < 0) {
     fprintf(stderr, "touch_bench: %s showed no window\n", subject->name);
+    figures->failed = 1;
     procs_stop(pid);
     return;
   }
   screen_focus(bench->screen, window);
   step(subject, "typing in an empty document");
   type_keys(bench, &figures->key_empty);
-  if (subject->full) {
+  if (subject->hands_over) {
     // A second launch hands its file to the running instance.
     step(subject, "hand-over");
     screen_drain(bench->screen);
@@ -155,7 +158,6 @@ static void measure(Bench* bench, const Subject* subject, Figures* figures) {
   step(subject, "idle");
   figures->idle_cpu = watch(bench, pid, bench->idle_s * 1000, NULL);
   procs_stop(pid);
-  if (!subject->full) return;
 
   fresh_home(bench);
   step(subject, "the 5 MB file");
@@ -176,10 +178,10 @@ static void measure(Bench* bench, const Subject* subject, Figures* figures) {
 }
 
 static void print_row(const char* what, const Subject* subjects, int count, const Figures* figures,
-                      double (*pick)(const Figures*), int full_only, const char* unit) {
+                      double (*pick)(const Figures*), int hand_over, const char* unit) {
   printf("%-44s", what);
   for (int i = 0; i < count; ++i) {
-    if (full_only && !subjects[i].full) {
+    if ((hand_over && !subjects[i].hands_over) || figures[i].failed) {
       printf(" %14s", "-");
       continue;
     }
@@ -234,7 +236,7 @@ static double handover_paints(const Figures* f) {
 typedef struct {
   const char* what;
   double (*pick)(const Figures*);
-  int full_only;
+  int hand_over;  // a figure of the hand-over
   const char* unit;
   double goal;          // the ratio KeluText must keep to the peers
   int against_slowest;  // else the fastest
@@ -242,10 +244,12 @@ typedef struct {
 
 int main(int argc, char** argv) {
   Bench bench = {.presses = 200, .idle_s = 30};
-  int with_manager = 0, at = 1;
+  int with_manager = 0, with_peers = 1, at = 1;
   for (; at < argc && strncmp(argv[at], "--", 2) == 0; ++at) {
     if (strcmp(argv[at], "--wm") == 0)
       with_manager = 1;
+    else if (strcmp(argv[at], "--no-peers") == 0)
+      with_peers = 0;
     else if (strcmp(argv[at], "--presses") == 0 && at + 1 < argc)
       bench.presses = atoi(argv[++at]);
     else if (strcmp(argv[at], "--idle") == 0 && at + 1 < argc)
@@ -254,8 +258,10 @@ int main(int argc, char** argv) {
       break;
   }
   if (argc - at != 2) {
-    fputs("usage: touch_bench [--wm] [--presses N] [--idle SECONDS] KELUTEXT BARE_WEBKIT\n",
-          stderr);
+    fputs(
+        "usage: touch_bench [--wm] [--no-peers] [--presses N] [--idle SECONDS] KELUTEXT "
+        "BARE_WEBKIT\n",
+        stderr);
     return 2;
   }
   char kelutext[4096], bare[4096];
@@ -267,7 +273,7 @@ int main(int argc, char** argv) {
   int count = 2;
   const char* peers[] = {"gedit", "mousepad", "pluma"};
   static char paths[3][64];
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; with_peers && i < 3; ++i) {
     snprintf(paths[i], sizeof paths[i], "/usr/bin/%s", peers[i]);
     if (access(paths[i], X_OK) == 0) subjects[count++] = (Subject){peers[i], paths[i], 1};
   }
@@ -316,29 +322,36 @@ int main(int argc, char** argv) {
   const Row rows[] = {
       {"key press to paint, empty, median", key_empty_median, 0, "ms", 2, 0},
       {"key press to paint, empty, p95", key_empty_p95, 0, "ms", 2, 0},
-      {"key press at the end of 5 MB, median", key_end_median, 1, "ms", 2, 0},
-      {"key press at the end of 5 MB, p95", key_end_p95, 1, "ms", 2, 0},
-      {"Page Down in 5 MB, median", page_down_median, 1, "ms", 2, 0},
-      {"Page Down in 5 MB, p95", page_down_p95, 1, "ms", 2, 0},
+      {"key press at the end of 5 MB, median", key_end_median, 0, "ms", 2, 0},
+      {"key press at the end of 5 MB, p95", key_end_p95, 0, "ms", 2, 0},
+      {"Page Down in 5 MB, median", page_down_median, 0, "ms", 2, 0},
+      {"Page Down in 5 MB, p95", page_down_p95, 0, "ms", 2, 0},
       {"start-up until settled", startup, 0, "ms", 1.2, 1},
       {"second launch until its file is shown", handover, 1, "ms", 2, 0},
-      {"start with the 5 MB file until settled", open_5mb, 1, "ms", 0, 0},
+      {"start with the 5 MB file until settled", open_5mb, 0, "ms", 0, 0},
       {"idle focused window, CPU", idle_cpu, 0, "/s", 2, 1},
-      {"CPU in the 5 s after the 5 MB open", open_cpu, 1, "/s", 0, 0},
-      {"paints in the 5 s after the 5 MB open", open_paints, 1, "", 0, 0},
+      {"CPU in the 5 s after the 5 MB open", open_cpu, 0, "/s", 0, 0},
+      {"paints in the 5 s after the 5 MB open", open_paints, 0, "", 0, 0},
       {"CPU in the 5 s after a hand-over", handover_cpu, 1, "/s", 0, 0},
       {"paints in the 5 s after a hand-over", handover_paints, 1, "", 0, 0},
   };
   for (size_t r = 0; r < sizeof rows / sizeof rows[0]; ++r) {
-    print_row(rows[r].what, subjects, count, figures, rows[r].pick, rows[r].full_only,
+    print_row(rows[r].what, subjects, count, figures, rows[r].pick, rows[r].hand_over,
               rows[r].unit);
-    if (rows[r].goal == 0 || count < 3) continue;
-    double peer = rows[r].pick(&figures[2]);
-    for (int i = 3; i < count; ++i) {
-      const double value = rows[r].pick(&figures[i]);
-      peer =
-          rows[r].against_slowest ? (value > peer ? value : peer) : (value < peer ? value : peer);
+    const double bare_value = rows[r].pick(&figures[1]);
+    if (!rows[r].hand_over && bare_value > 0) {
+      printf("%-44s %14.2f   against the bare web view\n", "",
+             rows[r].pick(&figures[0]) / bare_value);
     }
+    if (rows[r].goal == 0) continue;
+    // A peer that failed a figure (negative) is left out of its ratio.
+    double peer = -1;
+    for (int i = 2; i < count; ++i) {
+      const double value = rows[r].pick(&figures[i]);
+      if (value < 0 || figures[i].failed) continue;
+      if (peer < 0 || (rows[r].against_slowest ? value > peer : value < peer)) peer = value;
+    }
+    if (peer <= 0) continue;
     printf("%-44s %14.2f   against the %s peer (goal <= %.1f)\n", "",
            rows[r].pick(&figures[0]) / peer, rows[r].against_slowest ? "slowest" : "fastest",
            rows[r].goal);
