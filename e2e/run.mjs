@@ -8,11 +8,13 @@ import documentTests from "./documents.test.mjs";
 import lookTests from "./look.test.mjs";
 import menuTests from "./menu.test.mjs";
 import pageTests from "./page.test.mjs";
+import pageDeathTests from "./page_death.test.mjs";
+import quittingTests from "./quitting.test.mjs";
 import savingTests from "./saving.test.mjs";
 import shellTests from "./shell.test.mjs";
 import startupTests from "./startup.test.mjs";
 
-const tests = [...startupTests, ...shellTests, ...commandTests, ...bulkTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests, ...lookTests, ...savingTests, ...checkingTests];
+const tests = [...startupTests, ...shellTests, ...commandTests, ...bulkTests, ...checkerTests, ...pageTests, ...documentTests, ...menuTests, ...lookTests, ...savingTests, ...checkingTests, ...quittingTests, ...pageDeathTests];
 const only = process.argv[2];
 const { display, stop } = await startDisplay();
 let passed = 0;

@@ -6,10 +6,11 @@
 #include <thread>
 
 #include "app/windows.h"
+#include "instance/connection_loop.h"
 #include "instance/hand_over.h"
 #include "instance/instance_file.h"
-#include "instance/single_instance.h"
 #include "instance/testing/raw_client.h"
+#include "instance/testing/served_listener.h"
 #include "instance/token.h"
 #include "shell/testing/fake_shell.h"
 #include "testing/temp_dir.h"
@@ -17,11 +18,11 @@
 namespace kelu::app {
 namespace {
 
-using instance::accept_connection;
 using instance::line_limit;
 using instance::Socket;
 using instance::testing::connect_and_send;
 using instance::testing::read_until_closed;
+using instance::testing::ServedListener;
 using shell::testing::FakeShell;
 using Labels = std::vector<std::string>;
 
@@ -45,31 +46,11 @@ TEST(TargetChoice, LastFocusedThenAnyOpenWindowThenNone) {
 
 class Listener : public ::testing::Test {
  protected:
-  Listener() : state_(folder_.path()) {
-    std::optional<Socket> listening = instance::listen_loopback(nullptr);
-    EXPECT_TRUE(listening.has_value());
-    listener_ = std::move(*listening);
-    port_ = *instance::local_port(listener_, nullptr);
-    token_ = *instance::make_token(nullptr);
-  }
-
-  // Serves the next `count` connections on a thread of its own.
-  std::thread serve(int count) {
-    return std::thread([this, count] {
-      for (int i = 0; i < count; ++i)
-        instance::serve_connection(accept_connection(listener_), token_,
-                                   [this](instance::Launch launch) {
-                                     return deliver_launch(shell_, state_, std::move(launch));
-                                   });
-    });
-  }
+  Listener() : state_(folder_.path()) {}
 
   std::string exchange(std::string_view bytes) {
-    std::thread server = serve(1);
     Socket client = connect_and_send(port_, bytes);
-    std::string answer = read_until_closed(client);
-    server.join();
-    return answer;
+    return read_until_closed(client);
   }
 
   std::string request(std::string_view launch) {
@@ -81,9 +62,12 @@ class Listener : public ::testing::Test {
   test_support::TempDir folder_;
   AppState state_;
   FakeShell shell_;
-  Socket listener_;
-  std::uint16_t port_ = 0;
-  std::string token_;
+  std::string token_ = *instance::make_token(nullptr);
+  // Declared last: its thread, which uses the state and the shell, ends first.
+  ServedListener listener_{token_, [this](instance::Launch launch) {
+                             return deliver_launch(shell_, state_, std::move(launch));
+                           }};
+  std::uint16_t port_ = listener_.port();
 };
 
 TEST_F(Listener, RefusedConnectionsAreClosedWithoutAnAnswer) {
@@ -100,13 +84,9 @@ TEST_F(Listener, RefusedConnectionsAreClosedWithoutAnAnswer) {
       "",
   };
   for (const std::string& bytes : cases) {
-    std::thread server = serve(1);
-    {
-      Socket client = connect_and_send(port_, bytes);
-      if (bytes.empty() || bytes == token_ + "\n") ::shutdown(client.fd(), SHUT_WR);
-      EXPECT_EQ(read_until_closed(client), "") << bytes;
-    }
-    server.join();
+    Socket client = connect_and_send(port_, bytes);
+    if (bytes.empty() || bytes == token_ + "\n") ::shutdown(client.fd(), SHUT_WR);
+    EXPECT_EQ(read_until_closed(client), "") << bytes;
   }
   EXPECT_TRUE(state_.take_launches("main").empty());
   EXPECT_EQ(shell_.built().size(), 1u);
@@ -178,16 +158,13 @@ TEST_F(Listener, NewWindowThatCannotOpenGetsNoAnswer) {
 }
 
 TEST_F(Listener, SilentClientIsDroppedAndTheNextOneServed) {
-  std::thread server = serve(2);
   Socket silent = connect_and_send(port_, "");
   Socket next = connect_and_send(port_, request(R"({"files":[]})"));
   EXPECT_EQ(read_until_closed(next), "ok\n");
   EXPECT_EQ(read_until_closed(silent), "");
-  server.join();
 }
 
 TEST_F(Listener, ClientThatTricklesItsLinesIsDroppedAtTheDeadline) {
-  std::thread server = serve(1);
   Socket slow = connect_and_send(port_, token_ + "\n");
   // Each byte comes well within 3 s of the previous one, the whole line only after 5 s.
   const std::string line = R"({"files":[]})"
@@ -200,36 +177,29 @@ TEST_F(Listener, ClientThatTricklesItsLinesIsDroppedAtTheDeadline) {
   });
   EXPECT_EQ(read_until_closed(slow), "");
   trickle.join();
-  server.join();
   EXPECT_TRUE(shell_.built().empty());
 }
 
 TEST_F(Listener, ClientThatNeverEndsItsLineIsDropped) {
-  std::thread server = serve(2);
   Socket endless = connect_and_send(port_, std::string(line_limit + 1, 'a'));
   EXPECT_EQ(read_until_closed(endless), "");
   Socket next = connect_and_send(port_, request(R"({"files":[]})"));
   EXPECT_EQ(read_until_closed(next), "ok\n");
-  server.join();
 }
 
 TEST_F(Listener, TwoClientsInARowAreBothAnswered) {
   open_window();
-  std::thread server = serve(2);
   Socket first = connect_and_send(port_, request(R"({"files":["1"]})"));
   Socket second = connect_and_send(port_, request(R"({"files":["2"]})"));
   EXPECT_EQ(read_until_closed(second), "ok\n");
   EXPECT_EQ(read_until_closed(first), "ok\n");
-  server.join();
   EXPECT_EQ(state_.take_launches("main"), (Labels{"1", "2"}));
 }
 
 TEST_F(Listener, AHandOverReachesIt) {
   open_window();
   ASSERT_FALSE(instance::write_instance_file(folder_.path(), {port_, token_}).has_value());
-  std::thread server = serve(1);
   EXPECT_TRUE(instance::hand_over(folder_.path(), {{"/x"}, false}));
-  server.join();
   EXPECT_EQ(state_.take_launches("main"), Labels{"/x"});
 }
 

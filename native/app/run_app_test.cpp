@@ -10,10 +10,10 @@
 #include <atomic>
 #include <thread>
 
+#include "instance/connection_loop.h"
 #include "instance/instance_file.h"
 #include "instance/line_reader.h"
 #include "instance/loopback.h"
-#include "instance/single_instance.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 

@@ -8,6 +8,7 @@
 #include "app/windows.h"
 #include "instance/instance_file.h"
 #include "instance/single_instance.h"
+#include "kelucorrect/checker_process.h"
 
 namespace kelu::app {
 namespace {
@@ -36,7 +37,10 @@ shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::s
 }
 
 void on_run_event(AppState& state, shell::RunEvent event) {
-  if (event == shell::RunEvent::Exit) forget_instance_file(state);
+  if (event != shell::RunEvent::Exit) return;
+  forget_instance_file(state);
+  // A check under way would otherwise go on, and a hanging checker live on for good.
+  kelucorrect::end_checker_runs();
 }
 
 }  // namespace kelu::app

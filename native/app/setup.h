@@ -14,7 +14,8 @@ namespace kelu::app {
 // window cannot be opened; "instance.json" is then taken back, since the process ends.
 shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files);
 
-// On the exit of the event loop: deletes "instance.json" when it still names our port.
+// On the exit of the event loop: deletes "instance.json" when it still names our port, and ends
+// the checker runs under way, their process groups included.
 void on_run_event(AppState& state, shell::RunEvent event);
 
 }  // namespace kelu::app

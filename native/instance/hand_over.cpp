@@ -4,18 +4,23 @@
 #include <string>
 
 #include "encoding/unicode.h"
+#include "instance/connection_loop.h"
 #include "instance/instance_file.h"
 #include "instance/line_reader.h"
 #include "instance/loopback.h"
-#include "instance/single_instance.h"
 
 namespace kelu::instance {
 
 bool hand_over(const std::filesystem::path& data_dir, const Launch& launch) {
+  return hand_over(data_dir, launch, listening_peer_is_ours);
+}
+
+bool hand_over(const std::filesystem::path& data_dir, const Launch& launch,
+               const PeerCheck& listener_is_ours) {
   std::optional<Endpoint> endpoint = read_instance_file(data_dir);
   if (!endpoint) return false;
   std::optional<Socket> connection = connect_loopback(endpoint->port, connect_time_limit);
-  if (!connection) return false;
+  if (!connection || !listener_is_ours(*connection)) return false;
   std::string request = endpoint->token + "\n" + launch_line(launch) + "\n";
   if (!send_all(*connection, request)) return false;
   LineReader reader(connection->fd(), line_limit);

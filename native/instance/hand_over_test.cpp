@@ -8,9 +8,10 @@
 #include <fstream>
 #include <thread>
 
+#include "instance/connection_loop.h"
 #include "instance/instance_file.h"
 #include "instance/line_reader.h"
-#include "instance/single_instance.h"
+#include "instance/testing/raw_client.h"
 #include "testing/temp_dir.h"
 
 namespace kelu::instance {
@@ -79,6 +80,13 @@ TEST_F(HandOver, OnlyOkWithWhiteSpaceAroundIsAnAcknowledgement) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(hand_over_answered(c.answer), c.acknowledged) << ::testing::PrintToString(c.answer);
+}
+
+TEST_F(HandOver, NeverWritesToAListenerOfAnotherUser) {
+  write_endpoint(port_);
+  EXPECT_FALSE(hand_over(folder_.path(), launch_, [](const Socket&) { return false; }));
+  Socket connection = accept_connection(listener_);
+  EXPECT_EQ(testing::read_until_closed(connection), "");  // closed with nothing written
 }
 
 TEST_F(HandOver, FailsWithoutAUsableEndpoint) {

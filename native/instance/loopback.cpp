@@ -73,6 +73,10 @@ Socket accept_connection(const Socket& listener) {
   return Socket(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
 }
 
+bool set_nonblocking(const Socket& socket) {
+  return set_blocking(socket.fd(), false);
+}
+
 std::optional<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit) {
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!socket.valid()) return std::nullopt;

@@ -35,6 +35,9 @@ std::optional<std::uint16_t> local_port(const Socket& socket, std::string* error
 // The next connection of a listening socket; an invalid socket when accepting failed.
 Socket accept_connection(const Socket& listener);
 
+// Makes accepting or reading return at once instead of waiting; false when the system refuses.
+bool set_nonblocking(const Socket& socket);
+
 // Connects to 127.0.0.1:port, giving up after limit.
 std::optional<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit);
 

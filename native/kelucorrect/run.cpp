@@ -4,8 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include <thread>
 
 #include "encoding/unicode.h"
+#include "kelucorrect/checker_process.h"
 #include "kelucorrect/findings.h"
 #include "kelucorrect/utf8.h"
 #include "process/process.h"
@@ -191,63 +190,6 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
   collected.error_output.valid_utf8 = error_check.valid();
 }
 
-// The checker's process, reaped exactly once. Leaving the run by an exception ends the
-// checker's process group and reaps it, so that no zombie is left.
-class Child {
- public:
-  // The descriptor that tells when the process ends (Linux 5.3); without it the wait sleeps.
-  explicit Child(pid_t pid)
-      : pid_(pid), pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (owned_) kill_and_reap();
-  }
-
-  // True once the checker has ended (and is reaped); *error set when the system cannot tell.
-  bool ended(int* error) {
-    for (;;) {
-      int status = 0;
-      pid_t got = ::waitpid(pid_, &status, WNOHANG);
-      if (got == pid_) {
-        owned_ = false;
-        return true;
-      }
-      if (got == 0) return false;
-      if (errno == EINTR) continue;
-      *error = errno;
-      owned_ = false;  // no longer ours to signal: its number may already name another process
-      return false;
-    }
-  }
-
-  // Waits at most `interval` for the checker to end; wakes as soon as it has.
-  void wait_for_end(std::chrono::milliseconds interval) {
-    if (pidfd_) {
-      pollfd ready{pidfd_.get(), POLLIN, 0};
-      ::poll(&ready, 1, static_cast<int>(interval.count()));
-    } else {
-      std::this_thread::sleep_for(interval);
-    }
-  }
-
-  void kill_and_reap() {
-    ::kill(-pid_, SIGKILL);  // the checker leads its own group: this also ends what it started
-    // A checker that moved to another group is no longer in that one; the wait below must not
-    // wait for a process that nothing ended.
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    owned_ = false;
-  }
-
- private:
-  pid_t pid_;
-  UniqueFd pidfd_;
-  bool owned_ = true;
-};
-
 }  // namespace
 
 std::string append_stderr_excerpt(std::string message, const ErrorOutput& error_output) {
@@ -292,7 +234,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (errors) errors->write.close();
   if (spawned.pid < 0) return failure("KeluCorrect introuvable (" + spawned.error + ")");
 
-  Child child(spawned.pid);
+  CheckerProcess child(spawned.pid);
   Collected collected;
   StreamThreads streams;
   // The threads borrow the text and the collected bytes: the run always joins them first.

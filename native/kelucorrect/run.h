@@ -44,7 +44,8 @@ struct ErrorOutput {
 // Checks `text` with the command-line tool at `cli_path`: "verifier - --json --sans-style"
 // (then "--international" when asked), the text as UTF-8 on standard input, the answer read
 // from standard output. Blocks until the tool has ended or been ended at the time limit; the
-// tool and everything it started in its process group never outlive a timed-out run.
+// tool and everything it started in its process group never outlive a timed-out run, nor the
+// program (end_checker_runs).
 CheckerRun run_checker(const std::string& cli_path, const std::string& text, bool international,
                        const RunLimits& limits = {});
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "kelucorrect/checker_process.h"
 #include "kelucorrect/testing/test_support.h"
 
 namespace kelu::kelucorrect {
@@ -282,6 +283,52 @@ TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
   b.join();
   EXPECT_EQ(spans(first), (std::vector<Span>{{0, 5}}));
   EXPECT_EQ(spans(second), (std::vector<Span>{{3, 8}, {9, 14}}));
+}
+
+// Plays the program's end while a run waits for a checker that never ends and has started a
+// process of its own, in a child of the test since that end is for good. Writes what went
+// wrong to standard error and ends with 1, or ends with 0.
+[[noreturn]] void end_the_program_during_a_run(const std::string& checker,
+                                               const std::string& pid_file,
+                                               const std::string& later) {
+  auto fail = [](const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::_Exit(1);
+  };
+  CheckerRun run;
+  std::thread under_way([&] { run = run_checker(checker, "abc", false, roomy()); });
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (testing::read_file(pid_file).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  pid_t holder = std::atoi(testing::read_file(pid_file).c_str());
+  if (holder <= 0) fail("the checker never started its process");
+  const pid_t group = ::getpgid(holder);  // the checker leads it
+
+  end_checker_runs();
+  under_way.join();  // the run returns, its checker gone
+  if (run.failure == "KeluCorrect n'a pas répondu à temps") fail("the run waited for its limit");
+  // What the checker started ends with it; the system collects it.
+  deadline = std::chrono::steady_clock::now() + 5s;
+  while (!testing::running_in_group(group).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  if (!testing::running_in_group(group).empty()) fail("a process of the checker's group survived");
+  if (!testing::child_processes().empty()) fail("a checker was not reaped");
+
+  // A run that starts its checker once the end has come ends it at once.
+  CheckerRun after = run_checker(later, "abc", false, roomy());
+  if (after.failure == "KeluCorrect n'a pas répondu à temps")
+    fail("a later run waited for its limit");
+  if (!testing::child_processes().empty()) fail("the later checker was not reaped");
+  std::_Exit(0);
+}
+
+TEST_F(CheckerRunTest, TheProgramsEndEndsTheRunsUnderWayWithTheirProcessGroups) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string pid_file = dir_.file("holder.pid");
+  const std::string checker = fake("hang-with-holder", pid_file);
+  const std::string later = fake("hang");
+  EXPECT_EXIT(end_the_program_during_a_run(checker, pid_file, later), ::testing::ExitedWithCode(0),
+              "");
 }
 
 // Keeps the editor's own limits: a checker that never ends is ended at the first check after

@@ -9,10 +9,11 @@
 #include <new>
 #include <string>
 
-#include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
+#include "textio/stat.h"
+#include "textio/temporary_name.h"
 
 namespace kelu::textio {
 
@@ -48,9 +49,8 @@ FolderAndName split(std::string_view target) {
   return out;
 }
 
-std::string temporary_path(const FolderAndName& where, int n) {
-  std::string file = "." + encoding::to_valid_utf8(*where.name) + ".kelutext-" +
-                     std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+std::string temporary_path(const FolderAndName& where, int n, std::size_t name_max) {
+  std::string file = temporary_file_name(*where.name, ::getpid(), n, name_max);
   return where.folder == "/" ? "/" + file : where.folder + "/" + file;
 }
 
@@ -88,8 +88,9 @@ std::optional<IoError> refused_kind(const struct stat& state) {
 UniqueFd open_temporary(const FolderAndName& where, mode_t mode, std::string* temporary) {
   errno = EINVAL;  // a target without a last component has no name beside it
   if (!where.name) return UniqueFd();
+  const std::size_t name_max = folder_name_max(where.folder);
   for (int n = 0; n < temporary_names; ++n) {
-    *temporary = temporary_path(where, n);
+    *temporary = temporary_path(where, n, name_max);
     UniqueFd fd(
         ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
     if (fd || errno != EEXIST) return fd;
@@ -103,11 +104,13 @@ enum class Durability { flushed, unflushed };
 std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary,
                                        const std::string& target, const std::string& folder,
                                        const struct stat* state, const ContentWriter& write_content,
-                                       Durability durability) {
+                                       Durability durability, FileStat* written) {
   const bool flush = durability == Durability::flushed;
   int error = write_content(fd.get());
   if (error == 0 && state != nullptr) error = copy_owner_and_mode(fd.get(), *state);
   if (error == 0 && flush && ::fsync(fd.get()) != 0) error = errno;
+  // The rename keeps the file and its times.
+  if (error == 0 && written != nullptr) *written = stat_descriptor(fd.get());
   if (error == 0) error = fd.close();
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -134,14 +137,19 @@ int write_guarded(const ContentWriter& write_content, int fd) {
 
 }  // namespace
 
-std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes) {
-  return atomic_write(path, [bytes](int fd) {
-    std::uint64_t offset = 0;
-    return write_all_with_writeback(fd, bytes, offset);
-  });
+std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes,
+                                    FileStat* written) {
+  return atomic_write(
+      path,
+      [bytes](int fd) {
+        std::uint64_t offset = 0;
+        return write_all_with_writeback(fd, bytes, offset);
+      },
+      written);
 }
 
-std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content) {
+std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content,
+                                    FileStat* written) {
   if (has_nul(path)) return nul_in_path_error();
   const std::string target = canonical_or_given(std::string(path));
 
@@ -163,8 +171,8 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
   std::string temporary;
   if (UniqueFd fd = open_temporary(where, temporary_mode, &temporary))
     return replace_through(std::move(fd), temporary, target, where.folder,
-                           present ? &state : nullptr, guarded, Durability::flushed);
-  return write_in_place(target, present ? &state : nullptr, guarded);
+                           present ? &state : nullptr, guarded, Durability::flushed, written);
+  return write_in_place(target, present ? &state : nullptr, guarded, written);
 }
 
 std::optional<IoError> replace_private_file(std::string_view path, std::string_view bytes) {
@@ -180,7 +188,7 @@ std::optional<IoError> replace_private_file(std::string_view path, std::string_v
   if (!fd) return io_error_from_errno(errno);
   return replace_through(
       std::move(fd), temporary, target, where.folder, nullptr,
-      [bytes](int out) { return write_all(out, bytes); }, Durability::unflushed);
+      [bytes](int out) { return write_all(out, bytes); }, Durability::unflushed, nullptr);
 }
 
 }  // namespace kelu::textio

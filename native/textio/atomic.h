@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textio/io_error.h"
+#include "textio/records.h"
 
 namespace kelu::textio {
 
@@ -16,14 +17,18 @@ namespace kelu::textio {
 // When no temporary file can be made there, writes the target in place, its old content kept
 // aside until the new one is safely written. A target that exists and is neither a regular file
 // nor a folder (a device, FIFO or socket) is refused and left as it is. Nothing on success, else
-// the failure.
-std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes);
+// the failure. `written`, when given, receives the written file's state taken from its own
+// descriptor once the content is on the disk: what the path names after the rename may
+// already be another program's write, which must show as a change later.
+std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes,
+                                    FileStat* written = nullptr);
 
 // Writes a file's whole new content to the open descriptor: 0 or an errno.
 using ContentWriter = std::function<int(int fd)>;
 // The same replacement for content produced while it is written, so that a big converted
 // text never needs a second buffer of its full size.
-std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content);
+std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content,
+                                    FileStat* written = nullptr);
 
 // Replaces the file at the path itself with a new one that only its owner may read (0600),
 // written beside it and renamed over it: a reader never sees half of it, and a symbolic link

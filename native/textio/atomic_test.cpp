@@ -11,6 +11,7 @@
 #include <new>
 
 #include "textio/file_io.h"
+#include "textio/stat.h"
 #include "textio/test_files.h"
 
 namespace kelu::textio {
@@ -128,6 +129,22 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written in place
   EXPECT_EQ(after.st_mode & 07777, 0604u);
+}
+
+TEST(AtomicWrite, ANameNearTheFolderLimitIsStillReplacedThroughATemporaryFile) {
+  TempDir dir;
+  std::string name;
+  while (name.size() < 240) name += "é";
+  std::string path = dir.file(name + ".txt");  // 244 bytes
+  write_file(path, "old");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  EXPECT_FALSE(atomic_write(path, "new"));
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file renamed over the old, never truncated
+  EXPECT_EQ(read_file(path), "new");
+  EXPECT_EQ(list_folder(dir.path()), name + ".txt");
 }
 
 TEST(AtomicWrite, TemporaryNameSpellsAnInvalidFileNameWithReplacementCharacters) {
@@ -289,6 +306,34 @@ TEST(AtomicWrite, NulInPathIsRefusedBeforeAnySystemCall) {
   EXPECT_EQ(failure->kind, IoErrorKind::other);
   EXPECT_EQ(read_file(dir.file("a")), "old");
   EXPECT_EQ(list_folder(dir.path()), "a");
+}
+
+TEST(AtomicWrite, ReportsTheFileItWroteEvenWhenThePathNamesAnotherOnceItEnds) {
+  // On either road: through a temporary file, and in place.
+  for (bool in_place : {false, true}) {
+    TempDir dir;
+    const std::string real = dir.file("real.txt");
+    const std::string link = dir.file("link");
+    write_file(real, "old");
+    write_file(dir.file("other.txt"), "another program's content");
+    ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
+    if (in_place) take_every_temporary_name(dir, "real.txt");
+    FileStat written;
+    auto failure = atomic_write(
+        link,
+        [&](int fd) {
+          int error = write_all(fd, "new");
+          // Before the save ends, something else comes to stand at the path.
+          ::unlink(link.c_str());
+          (void)::symlink("other.txt", link.c_str());
+          return error;
+        },
+        &written);
+    EXPECT_FALSE(failure) << "in place " << in_place;
+    EXPECT_EQ(read_file(real), "new");
+    EXPECT_EQ(written, stat_path(real)) << "in place " << in_place;
+    EXPECT_NE(written, stat_path(link)) << "in place " << in_place;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "encoding/unicode.h"
 #include "process/unique_fd.h"
 #include "textio/file_io.h"
+#include "textio/stat.h"
 
 namespace kelu::textio {
 
@@ -106,20 +107,23 @@ class Backup {
   bool keep_ = false;
 };
 
-int write_flush_close(UniqueFd& fd, const ContentWriter& write_content, bool flush) {
+int write_flush_close(UniqueFd& fd, const ContentWriter& write_content, bool flush,
+                      FileStat* written) {
   if (int error = write_content(fd.get())) return error;
   if (flush && ::fsync(fd.get()) != 0) return errno;
+  if (written != nullptr) *written = stat_descriptor(fd.get());
   return fd.close();
 }
 
 }  // namespace
 
 std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      const ContentWriter& write_content) {
+                                      const ContentWriter& write_content, FileStat* written) {
   if (state == nullptr) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (!fd) return io_error_from_errno(errno);
-    if (int error = write_flush_close(fd, write_content, false)) return io_error_from_errno(error);
+    if (int error = write_flush_close(fd, write_content, false, written))
+      return io_error_from_errno(error);
     return std::nullopt;
   }
 
@@ -130,7 +134,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
   }
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
   if (!fd) return io_error_from_errno(errno);
-  int error = write_flush_close(fd, write_content, true);
+  int error = write_flush_close(fd, write_content, true, written);
   if (error == 0) return std::nullopt;
 
   IoError failure = io_error_from_errno(error);

@@ -17,8 +17,8 @@ namespace kelu::textio {
 // memory when no copy can be made there, until the new content is written and flushed; when
 // the write fails part-way the old content is put back. When the old content cannot be kept
 // at all (no memory for it, or it cannot be read), the target is not touched and that failure
-// is returned.
+// is returned. `written`, when given, receives the written file's state from its descriptor.
 std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      const ContentWriter& write_content);
+                                      const ContentWriter& write_content, FileStat* written);
 
 }  // namespace kelu::textio

@@ -8,10 +8,9 @@
 
 namespace kelu::textio {
 
-FileStat stat_path(std::string_view path) {
-  if (has_nul(path)) return {};
-  struct stat st {};
-  if (::stat(std::string(path).c_str(), &st) != 0) return {};
+namespace {
+
+FileStat file_stat(const struct stat& st) {
   FileStat out;
   out.exists = true;
   out.size = static_cast<std::uint64_t>(st.st_size);
@@ -21,6 +20,21 @@ FileStat stat_path(std::string_view path) {
                 static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 1000000;
   }
   return out;
+}
+
+}  // namespace
+
+FileStat stat_path(std::string_view path) {
+  if (has_nul(path)) return {};
+  struct stat st {};
+  if (::stat(std::string(path).c_str(), &st) != 0) return {};
+  return file_stat(st);
+}
+
+FileStat stat_descriptor(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return file_stat(st);
 }
 
 }  // namespace kelu::textio

@@ -10,4 +10,7 @@ namespace kelu::textio {
 // (or a path holding a NUL byte) gives exists false with both numbers 0.
 FileStat stat_path(std::string_view path);
 
+// The same record for the file open at the descriptor, whatever its path names by now.
+FileStat stat_descriptor(int fd);
+
 }  // namespace kelu::textio

@@ -10,7 +10,6 @@
 #include "textio/file_io.h"
 #include "textio/io_error.h"
 #include "textio/line_endings.h"
-#include "textio/stat.h"
 
 namespace kelu::textio {
 
@@ -103,19 +102,24 @@ WriteTextResult write_text_file(std::string_view path, std::string_view text,
   }
   const std::string_view mark = bom ? byte_order_mark(*kind) : std::string_view{};
 
+  // The file's state as this save left it, from the written file itself: a stat of the path
+  // after the rename could take another program's write that landed in between for ours.
+  FileStat written;
   std::optional<IoError> failure;
   if (kind->kind == EncodingKind::Utf8) {
     // Nothing to check: the text goes out as it is, its line ends applied on the way.
-    failure = mark.empty() && eol == Eol::lf
-                  ? atomic_write(path, text)
-                  : atomic_write(path, [&](int fd) { return write_with_eol(fd, mark, text, eol); });
+    failure =
+        mark.empty() && eol == Eol::lf
+            ? atomic_write(path, text, &written)
+            : atomic_write(
+                  path, [&](int fd) { return write_with_eol(fd, mark, text, eol); }, &written);
   } else {
     auto encoded = encode_text(*kind, text, eol, mark, encoding);
     if (auto* error = std::get_if<AppError>(&encoded)) return *error;
-    failure = atomic_write(path, std::get<std::string>(encoded));
+    failure = atomic_write(path, std::get<std::string>(encoded), &written);
   }
   if (failure) return io_error_info(path, *failure);
-  return stat_path(path);
+  return written;
 }
 
 }  // namespace kelu::textio

@@ -6,6 +6,7 @@
 
 #include "testing/special_files.h"
 #include "textio/read.h"
+#include "textio/stat.h"
 #include "textio/test_files.h"
 
 namespace kelu::textio {
@@ -184,6 +185,9 @@ TEST(WriteTextFile, AnswersTheNewState) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(stat.mtime, static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000 +
                             static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 1000000);
+  // Another program's write after the save is a change from what the save answered.
+  write_file(path, "written by another program");
+  EXPECT_NE(stat_path(path), stat);
 }
 
 }  // namespace

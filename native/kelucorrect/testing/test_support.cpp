@@ -57,26 +57,54 @@ void CheckerConfig::enable(const std::string& cli) const {
         R"(","products":{"kelutext":{"enabled":true}}})");
 }
 
-std::vector<pid_t> child_processes() {
-  std::vector<pid_t> children;
+namespace {
+
+struct ProcessEntry {
+  pid_t pid;
+  char state;
+  pid_t parent;
+  pid_t group;
+};
+
+// Every process the system lists, as /proc/PID/stat tells it.
+std::vector<ProcessEntry> processes() {
+  std::vector<ProcessEntry> out;
   DIR* proc = ::opendir("/proc");
-  if (!proc) return children;
+  if (!proc) return out;
   while (dirent* entry = ::readdir(proc)) {
     char* end = nullptr;
     long pid = std::strtol(entry->d_name, &end, 10);
     if (*end != '\0' || pid <= 0) continue;
     std::string stat = read_file("/proc/" + std::string(entry->d_name) + "/stat");
-    // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+    // "pid (command) state ppid pgrp ...": the command may hold spaces and parentheses.
     auto close = stat.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream rest(stat.substr(close + 1));
-    std::string state;
+    char state = '?';
     long ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == ::getpid()) children.push_back(static_cast<pid_t>(pid));
+    long pgrp = 0;
+    rest >> state >> ppid >> pgrp;
+    out.push_back(
+        {static_cast<pid_t>(pid), state, static_cast<pid_t>(ppid), static_cast<pid_t>(pgrp)});
   }
   ::closedir(proc);
+  return out;
+}
+
+}  // namespace
+
+std::vector<pid_t> child_processes() {
+  std::vector<pid_t> children;
+  for (const ProcessEntry& p : processes())
+    if (p.parent == ::getpid()) children.push_back(p.pid);
   return children;
+}
+
+std::vector<pid_t> running_in_group(pid_t group) {
+  std::vector<pid_t> members;
+  for (const ProcessEntry& p : processes())
+    if (p.group == group && p.state != 'Z') members.push_back(p.pid);
+  return members;
 }
 
 }  // namespace kelu::kelucorrect::testing

@@ -54,5 +54,7 @@ class CheckerConfig {
 
 // The processes whose parent is this test program, zombies included.
 std::vector<pid_t> child_processes();
+// The processes of that process group that still run (zombies are not counted).
+std::vector<pid_t> running_in_group(pid_t group);
 
 }  // namespace kelu::kelucorrect::testing

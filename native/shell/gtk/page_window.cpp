@@ -126,6 +126,7 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, PageWindow*) {
 // listens to close requests must not keep its window open.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, PageWindow* self) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
+  self->web_process_dead = false;  // a committed load runs in a live web process
   self->listening.clear();
   self->close_unanswered_since = 0;
   self->uploads.clear();
@@ -135,6 +136,7 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
                                PageWindow* self) {
   self->web_process_dead = true;
   self->uploads.clear();
+  self->recovery.page_died(*self);
 }
 
 void on_view_close(WebKitWebView*, PageWindow* self) {
@@ -179,7 +181,10 @@ void on_drag_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSel
 }  // namespace
 
 PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
-    : shell(owner), label(settings.label), theme(settings.theme) {
+    : shell(owner),
+      label(settings.label),
+      theme(settings.theme),
+      recovery(std::string(page_origin()) + settings.page) {
   window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, settings.title.c_str());
   gtk_window_set_default_size(window, settings.width, settings.height);
@@ -218,8 +223,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   if (shell.automation()) g_signal_connect(view, "close", G_CALLBACK(on_view_close), this);
 
   set_theme(settings.theme);
-  const std::string uri = std::string(page_origin()) + settings.page;
-  webkit_web_view_load_uri(view, uri.c_str());
+  webkit_web_view_load_uri(view, recovery.page_uri().c_str());
   gtk_widget_show_all(GTK_WIDGET(window));
 }
 

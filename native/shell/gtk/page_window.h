@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/gtk/page_recovery.h"
 #include "shell/gtk/uploads.h"
 #include "shell/shell.h"
 
@@ -54,7 +55,8 @@ struct PageWindow {
   gint64 close_unanswered_since = 0;
   GCancellable* alive = nullptr;  // cancelled when this record goes
   std::map<std::string, int> listening;
-  Uploads uploads;  // strings the page sent apart for its next requests
+  Uploads uploads;        // strings the page sent apart for its next requests
+  PageRecovery recovery;  // loads the page again when its web process dies
 
  private:
   GtkWidget* menu_bar_ = nullptr;
