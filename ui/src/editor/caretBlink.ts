@@ -32,7 +32,7 @@ class CaretBlink {
     clearInterval(this.timer);
     this.timer = undefined;
     this.cursorLayer()?.classList.remove(HIDDEN);
-    const half = getDrawSelectionConfig(this.view.state).cursorBlinkRate / 2;
+    const half = (getDrawSelectionConfig(this.view.state).cursorBlinkRate ?? 0) / 2;
     if (!this.view.hasFocus || half <= 0) return;
     this.timer = setInterval(() => this.cursorLayer()?.classList.toggle(HIDDEN), half);
   }
