@@ -6,9 +6,10 @@
 // second launch until its file is shown, CPU of a focused idle window, and the CPU and paints
 // in the 5 s after an open and after a hand-over.
 //
-// Usage: touch_bench [--wm] [--no-peers] [--presses N] [--idle SECONDS] KELUTEXT BARE_WEBKIT
+// Usage: touch_bench [--wm] [--no-peers | --peer NAME] [--presses N] [--idle SECONDS] KELUTEXT
+//                    BARE_WEBKIT
 //   --wm runs everything under a window manager (openbox, when installed); --no-peers leaves
-//   the GTK editors out (no ratios then), for a quick look.
+//   the GTK editors out (no ratios then), for a quick look; --peer NAME takes that one alone.
 
 #include <X11/keysym.h>
 #include <stdio.h>
@@ -245,11 +246,14 @@ typedef struct {
 int main(int argc, char** argv) {
   Bench bench = {.presses = 200, .idle_s = 30};
   int with_manager = 0, with_peers = 1, at = 1;
+  const char* only_peer = NULL;
   for (; at < argc && strncmp(argv[at], "--", 2) == 0; ++at) {
     if (strcmp(argv[at], "--wm") == 0)
       with_manager = 1;
     else if (strcmp(argv[at], "--no-peers") == 0)
       with_peers = 0;
+    else if (strcmp(argv[at], "--peer") == 0 && at + 1 < argc)
+      only_peer = argv[++at];
     else if (strcmp(argv[at], "--presses") == 0 && at + 1 < argc)
       bench.presses = atoi(argv[++at]);
     else if (strcmp(argv[at], "--idle") == 0 && at + 1 < argc)
@@ -259,7 +263,8 @@ int main(int argc, char** argv) {
   }
   if (argc - at != 2) {
     fputs(
-        "usage: touch_bench [--wm] [--no-peers] [--presses N] [--idle SECONDS] KELUTEXT "
+        "usage: touch_bench [--wm] [--no-peers | --peer NAME] [--presses N] [--idle SECONDS] "
+        "KELUTEXT "
         "BARE_WEBKIT\n",
         stderr);
     return 2;
@@ -274,6 +279,7 @@ int main(int argc, char** argv) {
   const char* peers[] = {"gedit", "mousepad", "pluma"};
   static char paths[3][64];
   for (int i = 0; with_peers && i < 3; ++i) {
+    if (only_peer && strcmp(only_peer, peers[i]) != 0) continue;
     snprintf(paths[i], sizeof paths[i], "/usr/bin/%s", peers[i]);
     if (access(paths[i], X_OK) == 0) subjects[count++] = (Subject){peers[i], paths[i], 1};
   }
