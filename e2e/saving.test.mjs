@@ -1,12 +1,30 @@
 // Saving, watching and quitting with a person's own input: the native file chooser of
 // "Enregistrer sous" driven from the keyboard, the disk check that the window's focus starts,
-// and quitting from one window while another holds unsaved work.
+// a file that another program keeps appending to, a save over a file that another window wrote
+// since, and quitting from one window while another holds unsaved work.
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { bridge, editorReady, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
+
+// Another program appending French text at about 64 MB/s, as a buffered writer does: pieces of
+// 8,192 bytes cut anywhere, in the middle of a character too.
+const APPENDER = `
+const fs = require("node:fs");
+const fd = fs.openSync(process.argv[1], "a");
+const text = Buffer.from("Journal : l'été à Montréal, « déjà vu » près de la forêt.\\n".repeat(20000));
+let at = 0;
+setInterval(() => {
+  for (let i = 0; i < 78; i++) {
+    if (at + 8192 > text.length) at = 0;
+    fs.writeSync(fd, text, at, 8192);
+    at += 8192;
+  }
+}, 10);
+`;
 
 const title = async (browser) => (await bridge(browser, "shell:window.title")).ok;
 
@@ -84,6 +102,106 @@ export default [
       assert.equal((await windowView(browser)).banner, null, "a check ran without the focus");
       await focusWindow(context, "veille.txt");
       await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the changed banner", 3000);
+    },
+  },
+  {
+    name: "a file another program keeps appending to: keys answer, the change shows, a reload reads it, Ctrl+S asks",
+    args(dir) {
+      writeFileSync(join(dir, "journal.log"), "début du journal\n".repeat(1000));
+      return [join(dir, "journal.log")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "journal.log");
+      const start = readFileSync(file);
+      await editorReady(browser);
+      await focusWindow(context, "journal.log");
+      const appender = spawn(process.execPath, ["-e", APPENDER, file], { stdio: "ignore" });
+      try {
+        await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the changed banner");
+        xdotool(context, "key", "ctrl+End");
+        xdotool(context, "type", "x");
+        await waitFor(async () => (await title(browser)).startsWith("• journal.log"), "the typed key");
+        let view = await windowView(browser);
+        assert.equal(view.banner, `${CHANGED} (vos modifications seraient perdues)`);
+        assert.equal(view.status[0], "Ligne 1001, colonne 2");
+
+        // The save asks, and Annuler leaves the growing file to its writer.
+        xdotool(context, "key", "ctrl+s");
+        await waitFor(async () => (await windowView(browser)).dialog === "Fichier modifié sur le disque", "the question");
+        xdotool(context, "key", "Return");
+        await waitFor(async () => (await windowView(browser)).dialog === null, "the answer");
+
+        // A reload reads the file, in its own encoding even when a piece ends inside a character;
+        // the file goes on growing, and the window says so again.
+        await browser.execute(() => [...document.querySelectorAll(".banner button")].find((b) => b.textContent === "Recharger").click());
+        await waitFor(async () => !(await title(browser)).startsWith("•"), "the reload");
+        assert.equal((await windowView(browser)).status[4], "UTF-8");
+        await waitFor(async () => (await windowView(browser)).banner === CHANGED, "the next change");
+      } finally {
+        appender.kill();
+      }
+      const after = readFileSync(file);
+      assert.ok(after.length > start.length);
+      assert.deepEqual(after.subarray(0, start.length), start);
+      assert.notEqual(after[start.length], "x".charCodeAt(0));
+    },
+  },
+  {
+    name: "Ctrl+S over a file another window saved since asks first; Annuler has the keyboard and keeps the newer file",
+    args(dir) {
+      writeFileSync(join(dir, "partage.txt"), "version 1\n");
+      return [join(dir, "partage.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "partage.txt");
+      await editorReady(browser);
+      const first = await focusWindow(context, "partage.txt");
+      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
+      assert.equal((await launch(context, ["-n", file])).code, 0);
+      const second = await waitFor(
+        () => programWindows(context).find((w) => w.id !== first && w.name.startsWith("partage.txt"))?.id,
+        "the second window on the file",
+      );
+      // The second window saves its edit; the first, unmodified, still shows the old text.
+      xdotool(context, "windowfocus", "--sync", second);
+      await sleep(300);
+      xdotool(context, "key", "ctrl+End");
+      xdotool(context, "type", "version 2");
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(() => readFileSync(file, "utf8") === "version 1\nversion 2", "the second window's save");
+
+      const question = "Fichier modifié sur le disque";
+      const focused = () => browser.execute(() => document.activeElement?.textContent ?? null);
+      xdotool(context, "windowfocus", "--sync", first);
+      await sleep(300);
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(async () => (await windowView(browser)).dialog === question, "the question");
+      assert.equal(
+        await browser.execute(() => document.querySelector('[role="dialog"] .modal-body').textContent),
+        "« partage.txt » a été modifié sur le disque par un autre programme. L'enregistrer maintenant remplacera cette version plus récente par la vôtre.",
+      );
+      assert.deepEqual(
+        await browser.execute(() => [...document.querySelectorAll('[role="dialog"] button')].map((b) => b.textContent)),
+        ["Enregistrer quand même", "Annuler"],
+      );
+      assert.equal(await focused(), "Annuler");
+      xdotool(context, "key", "Return");
+      await waitFor(async () => (await windowView(browser)).dialog === null, "the answer");
+      await sleep(500);
+      assert.equal(readFileSync(file, "utf8"), "version 1\nversion 2");
+
+      // Asked again, the other button writes this window's text over it.
+      xdotool(context, "key", "ctrl+s");
+      await waitFor(async () => (await windowView(browser)).dialog === question, "the question again");
+      xdotool(context, "key", "shift+Tab");
+      assert.equal(await focused(), "Enregistrer quand même");
+      xdotool(context, "key", "Return");
+      await waitFor(() => readFileSync(file, "utf8") === "version 1\n", "the save over the newer file");
+      const view = await windowView(browser);
+      assert.equal(view.banner, null);
+      assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
     },
   },
   {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   const bool misses = argc > 1 && std::string_view(argv[1]) == "--misses";
   detector::Corpus corpus = detector::make_corpus(KELU_DETECTOR_CORPUS);
   for (const std::string& language : corpus.missing) {
-    std::printf("no text in %s on this machine\n", language.c_str());
+    std::printf("no text in %s\n", language.c_str());
   }
   std::map<std::string, Tally> by_cell;
   std::map<std::size_t, Tally> by_size;

@@ -59,14 +59,14 @@ int main() {
   char pattern[] = "/tmp/kelutext-hand-over-bench-XXXXXX";
   if (!::mkdtemp(pattern)) return 1;
   const std::filesystem::path data_dir = pattern;
-  std::optional<Socket> listener = listen_loopback(nullptr);
-  if (!listener) return 1;
-  const std::uint16_t port = *local_port(*listener, nullptr);
-  const std::string token = *make_token(nullptr);
-  if (write_instance_file(data_dir, {port, token})) return 1;
-  std::optional<ConnectionLoop> loop = ConnectionLoop::open(
-      std::move(*listener), token, [](Launch) { return true; }, connecting_peer_is_ours, nullptr);
-  if (!loop) return 1;
+  kelu::base::Expected<Socket> listener = listen_loopback();
+  if (!listener.ok()) return 1;
+  const std::uint16_t port = *local_port(*listener);
+  const std::string token = *make_token();
+  if (!write_instance_file(data_dir, {port, token}).ok()) return 1;
+  kelu::base::Expected<ConnectionLoop> loop = ConnectionLoop::open(
+      std::move(*listener), token, [](Launch) { return true; }, connecting_peer_is_ours);
+  if (!loop.ok()) return 1;
   std::thread([&loop] {
     for (;;) loop->run_once();
   }).detach();

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
               static_cast<double>(crlf_bytes.size()) / 1e6, plain_write * 1e3, our_write * 1e3,
               our_write / plain_write, 1.5);
 
-  // What detection costs on natural prose: the catalogue text of the detector's corpus, read
+  // What detection costs on natural prose: the kept text of the detector's corpus, read
   // with detection against the same read with the encoding given.
   struct Prose {
     const char* label;

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "encoding/unicode.h"
+#include "base/hex.h"
+#include "encoding/encoding.h"
 
 namespace kelu::app {
 namespace {
@@ -36,8 +37,8 @@ std::string percent_decode(std::string_view text) {
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      int high = encoding::hex_digit_value(text[i + 1]);
-      int low = encoding::hex_digit_value(text[i + 2]);
+      int high = base::hex_digit_value(text[i + 1]);
+      int low = base::hex_digit_value(text[i + 2]);
       if (high >= 0 && low >= 0) {
         bytes += static_cast<char>(high << 4 | low);
         i += 2;

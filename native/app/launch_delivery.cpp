@@ -47,15 +47,15 @@ bool deliver_launch(shell::Shell& shell, AppState& state, instance::Launch launc
   if (!shell.emit(*target, "launch", nullptr).ok())
     return open_on_main_thread(shell, state, state.take_launches(*target));
   // The window may still close before these requests; their failures change nothing.
-  shell.restore(*target);
-  shell.show(*target);
-  shell.focus(*target);
+  static_cast<void>(shell.restore(*target));
+  static_cast<void>(shell.show(*target));
+  static_cast<void>(shell.focus(*target));
   return true;
 }
 
-shell::Result open_window_later(shell::Shell& shell, AppState& state,
-                                std::vector<std::string> files) {
-  shell::Result opened = open_main_window(shell, state, std::move(files));
+base::Status open_window_later(shell::Shell& shell, AppState& state,
+                               std::vector<std::string> files) {
+  base::Status opened = open_main_window(shell, state, std::move(files));
   if (!opened.ok()) report_problem("nouvelle fenêtre impossible (" + opened.error + ")");
   return opened;
 }

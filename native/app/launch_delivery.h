@@ -23,7 +23,7 @@ bool deliver_launch(shell::Shell& shell, AppState& state, instance::Launch launc
 
 // The main-thread task a launch posts when it needs a window of its own: opens it at once. A
 // failure is told on standard error ("nouvelle fenêtre impossible") and answered to the caller.
-shell::Result open_window_later(shell::Shell& shell, AppState& state,
-                                std::vector<std::string> files);
+base::Status open_window_later(shell::Shell& shell, AppState& state,
+                               std::vector<std::string> files);
 
 }  // namespace kelu::app

@@ -62,7 +62,7 @@ class Listener : public ::testing::Test {
   test_support::TempDir folder_;
   AppState state_;
   FakeShell shell_;
-  std::string token_ = *instance::make_token(nullptr);
+  std::string token_ = *instance::make_token();
   // Declared last: its thread, which uses the state and the shell, ends first.
   ServedListener listener_{token_, [this](instance::Launch launch) {
                              return deliver_launch(shell_, state_, std::move(launch));
@@ -198,7 +198,7 @@ TEST_F(Listener, TwoClientsInARowAreBothAnswered) {
 
 TEST_F(Listener, AHandOverReachesIt) {
   open_window();
-  ASSERT_FALSE(instance::write_instance_file(folder_.path(), {port_, token_}).has_value());
+  ASSERT_TRUE(instance::write_instance_file(folder_.path(), {port_, token_}).ok());
   EXPECT_TRUE(instance::hand_over(folder_.path(), {{"/x"}, false}));
   EXPECT_EQ(state_.take_launches("main"), Labels{"/x"});
 }

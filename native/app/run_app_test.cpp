@@ -113,12 +113,12 @@ class Startup : public ::testing::Test {
   // Stands in for a running instance: a loopback listener that instance.json names with token.
   Socket running_instance(const std::string& token) {
     std::filesystem::create_directory(data_dir());
-    std::optional<Socket> listener = listen_loopback(nullptr);
-    if (!listener)
+    base::Expected<Socket> listener = listen_loopback();
+    if (!listener.ok())
       ADD_FAILURE() << "no loopback listener";
-    else if (write_instance_file(data_dir(), {*local_port(*listener, nullptr), token}))
+    else if (!write_instance_file(data_dir(), {*local_port(*listener), token}).ok())
       ADD_FAILURE() << "instance.json not written";
-    return listener ? std::move(*listener) : Socket();
+    return listener.ok() ? std::move(*listener) : Socket();
   }
 
   test_support::TempDir folder_;
@@ -223,10 +223,10 @@ TEST_F(Startup, WithoutADisplayTheProgramEndsWithStatus101) {
   std::filesystem::create_directory(data_dir());
   std::uint16_t port;
   {
-    std::optional<Socket> gone = listen_loopback(nullptr);
-    port = *local_port(*gone, nullptr);
+    base::Expected<Socket> gone = listen_loopback();
+    port = *local_port(*gone);
   }
-  ASSERT_FALSE(write_instance_file(data_dir(), {port, std::string(64, 'd')}));
+  ASSERT_TRUE(write_instance_file(data_dir(), {port, std::string(64, 'd')}).ok());
   Outcome outcome = run_program({}, folder_.path());
   EXPECT_EQ(outcome.status, 101);
   EXPECT_TRUE(outcome.err.starts_with("démarrage d'KeluText: ")) << outcome.err;

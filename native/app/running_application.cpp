@@ -14,7 +14,7 @@ std::vector<std::string> RunningApplication::take_launches(const std::string& wi
   return state_.take_launches(window);
 }
 
-shell::Result RunningApplication::open_window(shell::Shell& shell, std::vector<std::string> files) {
+base::Status RunningApplication::open_window(shell::Shell& shell, std::vector<std::string> files) {
   return open_main_window(shell, state_, std::move(files));
 }
 

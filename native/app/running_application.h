@@ -13,7 +13,7 @@ class RunningApplication : public commands::Application {
 
   const std::filesystem::path& data_dir() const override;
   std::vector<std::string> take_launches(const std::string& window) override;
-  shell::Result open_window(shell::Shell& shell, std::vector<std::string> files) override;
+  base::Status open_window(shell::Shell& shell, std::vector<std::string> files) override;
 
  private:
   AppState& state_;

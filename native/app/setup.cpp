@@ -21,16 +21,16 @@ void forget_instance_file(const AppState& state) {
 
 }  // namespace
 
-shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
+base::Status setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files) {
   auto started = instance::start_instance_listener(
       state.data_dir(), [&shell, &state](instance::Launch launch) {
         return deliver_launch(shell, state, std::move(launch));
       });
-  if (const auto* port = std::get_if<std::uint16_t>(&started))
-    state.set_instance_port(*port);
+  if (started.ok())
+    state.set_instance_port(*started);
   else
-    report_problem("instance unique indisponible (" + std::get<std::string>(started) + ")");
-  shell::Result opened = open_main_window(shell, state, std::move(files));
+    report_problem("instance unique indisponible (" + started.error() + ")");
+  base::Status opened = open_main_window(shell, state, std::move(files));
   // Without its first window the process ends at once, with no exit event to clean up after it.
   if (!opened.ok()) forget_instance_file(state);
   return opened;

@@ -12,7 +12,7 @@ namespace kelu::app {
 // (a failure is told on standard error, "instance unique indisponible", and the program goes on
 // without it), then opens the first window with the command-line files. Fails only when that
 // window cannot be opened; "instance.json" is then taken back, since the process ends.
-shell::Result setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files);
+base::Status setup_app(shell::Shell& shell, AppState& state, std::vector<std::string> files);
 
 // On the exit of the event loop: deletes "instance.json" when it still names our port, and ends
 // the checker runs under way, their process groups included.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "icons/window_icon.h"
-#include "store/json_file.h"
+#include "store/prefs.h"
 
 namespace kelu::app {
 
@@ -12,14 +12,14 @@ std::string window_label(std::uint32_t number) {
 }
 
 bool prefers_dark(const std::filesystem::path& data_dir) {
-  std::optional<json::Json> prefs = store::read_json_file(data_dir / "preferences.json");
-  if (!prefs || !prefs->is_object()) return false;
-  auto theme = prefs->find("theme");
-  return theme != prefs->end() && theme->is_string() && theme->get<std::string>() == "dark";
+  json::Json prefs = store::load_prefs(data_dir);
+  if (!prefs.is_object()) return false;
+  auto theme = prefs.find("theme");
+  return theme != prefs.end() && theme->is_string() && theme->get<std::string>() == "dark";
 }
 
-shell::Result open_main_window(shell::Shell& shell, AppState& state,
-                               std::vector<std::string> files) {
+base::Status open_main_window(shell::Shell& shell, AppState& state,
+                              std::vector<std::string> files) {
   // A failed attempt uses its number up, so labels stay unique even across failures.
   std::string label = window_label(state.next_window_number());
   state.replace_launches(label, std::move(files));
@@ -35,7 +35,7 @@ shell::Result open_main_window(shell::Shell& shell, AppState& state,
   settings.theme = prefers_dark(state.data_dir()) ? shell::Theme::Dark : shell::Theme::Light;
   settings.icon_png = icons::window_icon_png();
 
-  shell::Result built = shell.build_window(settings);
+  base::Status built = shell.build_window(settings);
   if (built.ok()) state.set_last_focused(std::move(label));
   return built;
 }

@@ -19,8 +19,7 @@ bool prefers_dark(const std::filesystem::path& data_dir);
 // The window opener, through which every window of the program is opened, the first one
 // included: a window of the page with files queued for it under its new label. Callable from
 // any thread; the shell builds the window on the main thread and this waits for the outcome.
-shell::Result open_main_window(shell::Shell& shell, AppState& state,
-                               std::vector<std::string> files);
+base::Status open_main_window(shell::Shell& shell, AppState& state, std::vector<std::string> files);
 
 // Records the window that gained focus; every other window event is the page's business.
 void on_window_event(AppState& state, const shell::WindowEvent& event);

@@ -28,7 +28,7 @@ class Windows : public ::testing::Test {
 TEST_F(Windows, LabelsAreNumberedByOpeningAttempt) {
   EXPECT_TRUE(open_main_window(shell_, state_, {}).ok());
   shell_.fail_next_build("refusée");
-  shell::Result failed = open_main_window(shell_, state_, {"/lost"});
+  base::Status failed = open_main_window(shell_, state_, {"/lost"});
   EXPECT_EQ(failed.error, "refusée");
   EXPECT_EQ(state_.last_focused(), "main");  // a failed opening records nothing
   EXPECT_TRUE(open_main_window(shell_, state_, {}).ok());

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "commands/office.h"
 #include "config/app_config.h"
+#include "office/launcher.h"
 
 namespace kelu::commands {
 
@@ -11,7 +11,7 @@ json::Json app_info() {
   json::Json info = json::Json::object();
   info["platform"] = "linux";
   info["version"] = config::version;
-  info["writer"] = find_office_exe().has_value();
+  info["writer"] = office::find_office_exe().has_value();
   return info;
 }
 
@@ -21,14 +21,12 @@ json::Json system_theme(shell::Shell& shell) {
   return *theme == shell::Theme::Dark ? "dark" : "light";
 }
 
-std::optional<std::string> print_page(shell::Shell& shell, const std::string& window) {
-  shell::Result taken = shell.print(window);
-  if (taken.ok()) return std::nullopt;
-  return taken.error;
+base::Status print_page(shell::Shell& shell, const std::string& window) {
+  return shell.print(window);
 }
 
 Reply new_window(Application& app, shell::Shell& shell, std::vector<std::string> files) {
-  shell::Result opened = app.open_window(shell, std::move(files));
+  base::Status opened = app.open_window(shell, std::move(files));
   return opened.ok() ? answer(nullptr) : rejection(opened.error);
 }
 

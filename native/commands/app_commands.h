@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "commands/application.h"
 #include "commands/reply.h"
 #include "json/json.h"
@@ -22,8 +23,8 @@ json::Json app_info();
 json::Json system_theme(shell::Shell& shell);
 
 // Hands the calling window's page to the print dialog, which opens after the answer has gone.
-// Nothing, or the shell's error text.
-std::optional<std::string> print_page(shell::Shell& shell, const std::string& window);
+// On failure the shell's error text.
+base::Status print_page(shell::Shell& shell, const std::string& window);
 
 // new_window's job, run from a task: null once the window is open, or the shell's error text as
 // the rejection.

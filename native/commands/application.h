@@ -24,7 +24,7 @@ class Application {
 
   // Opens a window of the page with files queued for it. Called from a pool thread: it waits
   // for the shell to build the window on the main thread.
-  virtual shell::Result open_window(shell::Shell& shell, std::vector<std::string> files) = 0;
+  virtual base::Status open_window(shell::Shell& shell, std::vector<std::string> files) = 0;
 };
 
 }  // namespace kelu::commands

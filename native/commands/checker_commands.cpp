@@ -17,8 +17,8 @@ Reply kelucorrect_status() {
 
 Reply kelucorrect_check(const std::string& text, bool international) {
   kelucorrect::CheckerRun run = kelucorrect::check_text(text, international);
-  if (run.failure) return rejection(std::move(*run.failure));
-  return {true, write_checker_remarks(run.remarks), {}};
+  if (!run.ok()) return rejection(std::move(run).error());
+  return {true, write_checker_remarks(run.value()), {}};
 }
 
 Reply kelucorrect_open() {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/json_string.h"
 #include "json/json.h"
 
 namespace kelu::commands {
@@ -12,7 +13,7 @@ using kelucorrect::CheckerStatus;
 
 // Each value goes straight into the answer's buffer; no document of the whole answer is built.
 void append_string(std::string_view text, std::string& out) {
-  json::append_string(out, text);
+  base::append_json_string(out, text);
 }
 
 void append_member(std::string_view key, std::string_view text, std::string& out) {

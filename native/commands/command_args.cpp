@@ -82,17 +82,14 @@ json::Json CommandArgs::value(std::string_view key) {
   return std::get<json::Json>(std::move(at(key)));
 }
 
-std::optional<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
-                                       json::Json& object, std::string* error) {
+base::Expected<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
+                                        json::Json& object) {
   json::Args args = json::Args::taking(command, object);
   std::vector<CommandArgs::Value> values;
   values.reserve(keys.size());
   for (const ArgKey& key : keys) {
     values.push_back(decode_key(args, key));
-    if (args.failed()) {
-      *error = args.error();
-      return std::nullopt;
-    }
+    if (args.failed()) return base::failure(args.error());
   }
   return CommandArgs(keys, std::move(values));
 }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/expected.h"
 #include "json/json.h"
 
 namespace kelu::commands {
@@ -48,10 +49,10 @@ class CommandArgs {
   std::vector<Value> values_;
 };
 
-// Decodes the keys in their order; at the first that fails, nothing, with the rejection text
-// "invalid args `KEY` for command `COMMAND`: DETAIL" in *error. Keys not listed are ignored.
-// Decoded strings are moved out of object, which is spent afterwards.
-std::optional<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
-                                       json::Json& object, std::string* error);
+// Decodes the keys in their order; at the first that fails, the rejection text
+// "invalid args `KEY` for command `COMMAND`: DETAIL". Keys not listed are ignored. Decoded
+// strings are moved out of object, which is spent afterwards.
+base::Expected<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
+                                        json::Json& object);
 
 }  // namespace kelu::commands

@@ -8,16 +8,16 @@
 #include <variant>
 #include <vector>
 
+#include "base/quote.h"
 #include "commands/app_commands.h"
 #include "commands/checker_commands.h"
 #include "commands/command_args.h"
-#include "commands/document_commands.h"
 #include "commands/file_commands.h"
 #include "commands/file_json.h"
-#include "commands/office.h"
 #include "commands/reply.h"
+#include "commands/store_commands.h"
 #include "commands/task.h"
-#include "encoding/unicode.h"
+#include "office/launcher.h"
 #include "store/prefs.h"
 
 namespace kelu::commands {
@@ -113,7 +113,9 @@ const std::vector<Command>& command_table() {
             plain_job_failed}},
       {"open_in_writer",
        {{"path", ArgType::Text}},
-       [](Call& call) { return null_or_rejection(open_in_writer(call.args.text("path"))); }},
+       [](Call& call) {
+         return null_or_rejection(office::open_in_writer(call.args.text("path")));
+       }},
       {"app_info", {}, [](Call&) { return answer(app_info()); }},
       {"system_theme",
        {},
@@ -149,11 +151,9 @@ const Command* find_command(std::string_view name) {
 void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& request,
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
-  if (!command)
-    return responder.reject("Commande inconnue : " + encoding::guillemets(request.command));
-  std::string error;
-  std::optional<CommandArgs> args = decode_args(command->name, command->keys, request.args, &error);
-  if (!args) return responder.reject(std::move(error));
+  if (!command) return responder.reject("Commande inconnue : " + base::guillemets(request.command));
+  base::Expected<CommandArgs> args = decode_args(command->name, command->keys, request.args);
+  if (!args.ok()) return responder.reject(std::move(args).error());
   Call call{services, shell, request.window, *args};
   try {
     if (const InlineRun* run = std::get_if<InlineRun>(&command->run))
@@ -164,7 +164,7 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
   } catch (const std::exception& e) {
     // Never reaches the event loop: the page gets the command's own failure form.
     std::string description =
-        "La commande " + encoding::guillemets(request.command) + " a échoué : " + e.what();
+        "La commande " + base::guillemets(request.command) + " a échoué : " + e.what();
     if (const Task* task = std::get_if<Task>(&command->run))
       return deliver(responder, task->failed(std::move(description)));
     deliver(responder, rejection(std::move(description)));

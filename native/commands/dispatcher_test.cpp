@@ -104,7 +104,8 @@ class Dispatcher : public ::testing::Test {
         state_(folder_.path() / "ca.tarvine.text"),
         app_(state_),
         handler_(command_handler(app_, shell_)) {
-    for (int i = 0; i < 3; ++i) app::open_main_window(shell_, state_, {});  // main, w1, w2
+    for (int i = 0; i < 3; ++i)  // main, w1, w2
+      EXPECT_TRUE(app::open_main_window(shell_, state_, {}).ok());
     std::ofstream(fixture(), std::ios::binary) << "un\r\ndeux";
   }
 

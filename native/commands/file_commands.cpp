@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "commands/file_json.h"
-#include "encoding/unicode.h"
+#include "encoding/encoding.h"
 #include "textio/read.h"
 #include "textio/stat.h"
 #include "textio/write.h"

@@ -14,8 +14,8 @@ Reply rejection(const json::Json& value) {
   return {false, shell::page_text(value), {}};
 }
 
-Reply null_or_rejection(const std::optional<std::string>& error) {
-  return error ? rejection(*error) : answer(nullptr);
+Reply null_or_rejection(const base::Status& outcome) {
+  return outcome.ok() ? answer(nullptr) : rejection(outcome.error);
 }
 
 void deliver(const shell::Responder& responder, Reply reply) noexcept {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "json/json.h"
 #include "shell/shell.h"
 
@@ -22,7 +23,7 @@ struct Reply {
 Reply answer(const json::Json& value);
 Reply rejection(const json::Json& value);
 // Commands whose outcome is nothing (the answer null) or an error text.
-Reply null_or_rejection(const std::optional<std::string>& error);
+Reply null_or_rejection(const base::Status& outcome);
 
 // Hands the reply to the page. Whatever the shell does with it, nothing escapes into the pool
 // or the event loop.

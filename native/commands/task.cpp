@@ -9,7 +9,7 @@ void run_task(runtime::Runtime& runtime, Job job, JobFailed failed,
   runtime.spawn_blocking<Reply>(
       std::move(job), [failed, done = std::move(done)](runtime::JobResult<Reply> result) {
         // Our runtime never cancels a job: a job without a value is one that failed.
-        done(result.value ? std::move(*result.value) : failed(std::move(result.failure)));
+        done(result.ok() ? std::move(result).value() : failed(std::move(result).error()));
       });
 }
 

@@ -68,6 +68,10 @@ struct Decoded {
 // Decodes the whole input as the final chunk. No byte-order mark is looked at or removed.
 Decoded decode(Encoding encoding, std::string_view bytes);
 
+// The bytes as they are when valid, else decoded as UTF-8: each maximal ill-formed
+// subsequence becomes U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
 // The first code point the encoder cannot represent, and its byte offset in the UTF-8 input.
 struct Unmappable {
   char32_t code_point = 0;
@@ -93,5 +97,11 @@ Encoded encode(Encoding encoding, std::string_view utf8_text);
 // to. Never UTF-8 or UTF-16; windows-1252 when nothing else fits better, or when the data is
 // seven-bit (unless it is ISO-2022-JP).
 Encoding guess_legacy(std::string_view bytes);
+
+// Whether seven-bit data is ISO-2022-JP text, which is valid UTF-8 too: it shifts out of ASCII
+// with one of the encoding's escape sequences (ESC $ @, ESC $ B, ESC ( J; ESC ( B shifts back)
+// and decodes without error. Other escapes (a terminal's colour codes, ESC [) are no
+// ISO-2022-JP.
+bool is_iso_2022_jp_text(std::string_view bytes);
 
 }  // namespace kelu::encoding

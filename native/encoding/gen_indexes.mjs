@@ -1,8 +1,7 @@
 // Writes the C++ source of the index tables (detail/indexes.h) from the table data of the
 // pinned @kayahr/text-encoding package. Usage: node gen_indexes.mjs <data folder> <output .cpp>
-import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { writeFileSync } from "node:fs";
+import { load as loadData, singleByteTables, tableFile } from "./table_data.mjs";
 
 const [dataDir, output] = process.argv.slice(2);
 if (!dataDir || !output) {
@@ -11,21 +10,9 @@ if (!dataDir || !output) {
 }
 
 const multiByte = ["big5", "euc-kr", "gb18030", "jis0208", "jis0212", "iso-2022-jp-katakana"];
-const tables = [
-  "ibm866", "iso-8859-2", "iso-8859-3", "iso-8859-4", "iso-8859-5", "iso-8859-6",
-  "iso-8859-7", "iso-8859-8", "iso-8859-10", "iso-8859-13", "iso-8859-14", "iso-8859-15",
-  "iso-8859-16", "koi8-r", "koi8-u", "macintosh", "windows-874", "windows-1250",
-  "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1255",
-  "windows-1256", "windows-1257", "windows-1258", "x-mac-cyrillic",
-  ...multiByte,
-];
+const tables = [...singleByteTables, ...multiByte];
 
-// The package ships most tables as "<name>.cp.js" modules, one as "<name>.cp.json".
-async function load(file) {
-  if (file.endsWith(".json")) return JSON.parse(readFileSync(join(dataDir, file), "utf8"));
-  return (await import(pathToFileURL(join(dataDir, file)).href)).default;
-}
-const tableFile = (name) => (name === "x-mac-cyrillic" ? `${name}.cp.json` : `${name}.cp.js`);
+const load = (file) => loadData(dataDir, file);
 
 function check(name, values, isRanges) {
   if (!Array.isArray(values) || values.length === 0) throw new Error(`${name}: not a table`);

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <type_traits>
 
-#include "encoding/detail/ascii.h"
+#include "base/ascii.h"
 #include "encoding/detail/codec.h"
 #include "encoding/detail/sink.h"
 
@@ -97,7 +97,7 @@ const Tables& decode_tables(const index::Table& table) {
         t.has_unmapped = true;
       }
       std::string bytes;
-      append_utf8(bytes, cp);
+      base::append_utf8(bytes, cp);
       Utf8Form& form = t.utf8[b];
       bytes.copy(form.data(), bytes.size());
       form[3] = static_cast<char>(bytes.size());
@@ -159,7 +159,7 @@ bool decode_with(const Tables& t, const unsigned char* p, std::size_t n, Sink& s
     for (const std::size_t end = i + blocks * block; i < end; i += block) {
       std::uint32_t high = 0;
       for (std::size_t w = 0; w < block / 8; ++w)
-        high |= high_bit_mask(load8(p + i + 8 * w)) << (8 * w);
+        high |= base::high_bit_mask(base::load8(p + i + 8 * w)) << (8 * w);
       std::memcpy(d, p + i, block);
       std::size_t done = 0;
       for (; high != 0; high &= high - 1) {
@@ -195,7 +195,7 @@ bool decode_single_byte(const index::Table& table, std::string_view bytes, std::
   // as the pages of a large output that are never written are never mapped.
   std::size_t high = 0;
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) high += high_byte_count(load8(p + i));
+  for (; i + 8 <= n; i += 8) high += base::high_byte_count(base::load8(p + i));
   for (; i < n; ++i) high += p[i] >> 7;
   out.reserve(out.size() + n + 2 * high);
 
@@ -226,7 +226,7 @@ Stop encode_single_byte(const index::Table& table, std::string_view text, std::s
     while (d <= limit && pos + 3 * block <= n) {
       std::uint32_t high = 0;
       for (std::size_t w = 0; w < block / 8; ++w)
-        high |= high_bit_mask(load8(p + pos + 8 * w)) << (8 * w);
+        high |= base::high_bit_mask(base::load8(p + pos + 8 * w)) << (8 * w);
       std::memcpy(d, p + pos, block);
       std::size_t done = 0;
       while (high != 0) {

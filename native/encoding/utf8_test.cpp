@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/utf8.h"
 #include "encoding/encoding.h"
 
 namespace kelu::encoding {
@@ -66,6 +67,30 @@ TEST(Utf8, EncoderCopiesTheText) {
   Encoded e = encode(Encoding::utf8, "\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(e.bytes, "\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_FALSE(e.unmappable);
+}
+
+TEST(Unicode, IllFormedUtf8BecomesReplacementCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"abc", "abc"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\xFF", fffd},
+      {"\xC3", fffd},
+      {"\xE2\x82", fffd},  // one truncated sequence, one replacement
+      {"\xE2\x82z", fffd + "z"},
+      {"\xC0\xAF", fffd + fffd},                        // overlong
+      {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
+      {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_valid_utf8(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(base::is_valid_utf8(c.bytes), c.bytes == c.text) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "encoding/detail/ascii.h"
+#include "base/ascii.h"
 #include "encoding/detail/codec.h"
 #include "encoding/detail/sink.h"
 
@@ -20,7 +20,7 @@ bool decode_x_user_defined(std::string_view bytes, std::string& out) {
   Sink sink(out);
   std::size_t pos = 0;
   while (pos < n) {
-    std::size_t run = ascii_run(p + pos, n - pos);
+    std::size_t run = base::ascii_run(p + pos, n - pos);
     sink.append(bytes.substr(pos, run));
     pos += run;
     for (; pos < n && p[pos] >= 0x80; ++pos) sink.put(user_defined_base + p[pos] - 0x80);
@@ -48,7 +48,7 @@ Stop encode_x_user_defined(std::string_view text, std::string& out) {
 
 bool decode_replacement(std::string_view bytes, std::string& out) {
   if (bytes.empty()) return false;
-  append_utf8(out, replacement_character);
+  base::append_utf8(out, replacement_character);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "encoding/unicode.h"
+#include "base/white_space.h"
 #include "instance/token.h"
 
 namespace kelu::instance {
@@ -26,7 +26,7 @@ bool watch(int events, int fd, std::uint64_t id) {
 
 }  // namespace
 
-ConnectionLoop::ConnectionLoop(process::UniqueFd events, Socket listener, std::string token,
+ConnectionLoop::ConnectionLoop(base::UniqueFd events, Socket listener, std::string token,
                                LaunchTaker take, PeerCheck peer_is_ours)
     : events_(std::move(events)),
       listener_(std::move(listener)),
@@ -34,14 +34,11 @@ ConnectionLoop::ConnectionLoop(process::UniqueFd events, Socket listener, std::s
       take_(std::move(take)),
       peer_is_ours_(std::move(peer_is_ours)) {}
 
-std::optional<ConnectionLoop> ConnectionLoop::open(Socket listener, std::string token,
-                                                   LaunchTaker take, PeerCheck peer_is_ours,
-                                                   std::string* error) {
-  process::UniqueFd events(::epoll_create1(EPOLL_CLOEXEC));
-  if (!events || !set_nonblocking(listener) || !watch(events.get(), listener.fd(), listener_id)) {
-    if (error) *error = std::system_category().message(errno);
-    return std::nullopt;
-  }
+base::Expected<ConnectionLoop> ConnectionLoop::open(Socket listener, std::string token,
+                                                    LaunchTaker take, PeerCheck peer_is_ours) {
+  base::UniqueFd events(::epoll_create1(EPOLL_CLOEXEC));
+  if (!events || !set_nonblocking(listener) || !watch(events.get(), listener.fd(), listener_id))
+    return base::failure(std::system_category().message(errno));
   return ConnectionLoop(std::move(events), std::move(listener), std::move(token), std::move(take),
                         std::move(peer_is_ours));
 }
@@ -115,7 +112,7 @@ bool ConnectionLoop::take_lines(Connection& connection) {
       case LineBuffer::Next::Line:
         break;
     }
-    std::string_view text = encoding::trim_white_space(line);
+    std::string_view text = base::trim_white_space(line);
     if (!connection.token_taken) {
       if (!same_token(text, token_)) return false;
       connection.token_taken = true;

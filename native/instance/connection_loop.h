@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.h"
+#include "base/unique_fd.h"
 #include "instance/launch.h"
 #include "instance/line_reader.h"
 #include "instance/loopback.h"
 #include "instance/peer_owner.h"
-#include "process/unique_fd.h"
 
 namespace kelu::instance {
 
@@ -33,10 +34,9 @@ using LaunchTaker = std::function<bool(Launch)>;
 // are taken one at a time, in the order their lines complete.
 class ConnectionLoop {
  public:
-  // Nothing, with the system's text in *error, when the system refuses the loop its
-  // descriptor.
-  static std::optional<ConnectionLoop> open(Socket listener, std::string token, LaunchTaker take,
-                                            PeerCheck peer_is_ours, std::string* error);
+  // The system's text when it refuses the loop its descriptor.
+  static base::Expected<ConnectionLoop> open(Socket listener, std::string token, LaunchTaker take,
+                                             PeerCheck peer_is_ours);
 
   // Waits for the listener, a connection or the nearest deadline, at most longest_wait when
   // given, and handles what came.
@@ -51,7 +51,7 @@ class ConnectionLoop {
     bool token_taken = false;
   };
 
-  ConnectionLoop(process::UniqueFd events, Socket listener, std::string token, LaunchTaker take,
+  ConnectionLoop(base::UniqueFd events, Socket listener, std::string token, LaunchTaker take,
                  PeerCheck peer_is_ours);
   void accept_waiting();
   void read_from(std::uint64_t id);
@@ -59,7 +59,7 @@ class ConnectionLoop {
   bool take_lines(Connection& connection);
   void drop_expired();
 
-  process::UniqueFd events_;
+  base::UniqueFd events_;
   Socket listener_;
   std::string token_;
   LaunchTaker take_;

@@ -68,7 +68,7 @@ TEST(ConnectionLoop, SilentConnectionsDoNotHoldALaunchBack) {
   ServedListener listener(token, taken.taker());
   std::vector<Socket> silent;
   for (int i = 0; i < 200; ++i) silent.push_back(connect_and_send(listener.port(), ""));
-  ASSERT_FALSE(write_instance_file(folder.path(), {listener.port(), token}).has_value());
+  ASSERT_TRUE(write_instance_file(folder.path(), {listener.port(), token}).ok());
 
   // Answered long before the silent ones reach their deadline, which a wait for them would
   // pass: the client gives up after 3 s without an answer.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "encoding/unicode.h"
+#include "base/white_space.h"
 #include "instance/connection_loop.h"
 #include "instance/instance_file.h"
 #include "instance/line_reader.h"
@@ -26,7 +26,7 @@ bool hand_over(const std::filesystem::path& data_dir, const Launch& launch,
   LineReader reader(connection->fd(), line_limit);
   std::optional<std::string> answer =
       reader.read_line(LineReader::Clock::now() + answer_time_limit);
-  return answer && encoding::trim_white_space(*answer) == "ok";
+  return answer && base::trim_white_space(*answer) == "ok";
 }
 
 }  // namespace kelu::instance

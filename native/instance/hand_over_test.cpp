@@ -20,14 +20,14 @@ namespace {
 class HandOver : public ::testing::Test {
  protected:
   HandOver() {
-    std::optional<Socket> listening = listen_loopback(nullptr);
-    EXPECT_TRUE(listening.has_value());
+    base::Expected<Socket> listening = listen_loopback();
+    EXPECT_TRUE(listening.ok());
     listener_ = std::move(*listening);
-    port_ = *local_port(listener_, nullptr);
+    port_ = *local_port(listener_);
   }
 
   void write_endpoint(std::uint16_t port) {
-    ASSERT_FALSE(write_instance_file(folder_.path(), {port, token_}).has_value());
+    ASSERT_TRUE(write_instance_file(folder_.path(), {port, token_}).ok());
   }
 
   // A listener of our own that reads the two lines, answers `answer` and closes.
@@ -112,7 +112,7 @@ TEST_F(HandOver, GivesUpConnectingAfterItsLimit) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::bind(full.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::listen(full.fd(), 0), 0);
-  std::uint16_t port = *local_port(full, nullptr);
+  std::uint16_t port = *local_port(full);
   std::vector<Socket> queued;
   for (int i = 0; i < 16; ++i) {
     std::optional<Socket> connected = connect_loopback(port, std::chrono::milliseconds(200));

@@ -2,8 +2,9 @@
 
 #include <system_error>
 
+#include "base/whole_file.h"
 #include "json/json.h"
-#include "store/whole_file.h"
+#include "store/json_file.h"
 #include "textio/atomic.h"
 
 namespace kelu::instance {
@@ -37,8 +38,8 @@ std::string endpoint_text(const Endpoint& endpoint) {
 }
 
 std::optional<Endpoint> read_endpoint(std::string_view text) {
-  std::optional<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
-  if (!parsed) return std::nullopt;
+  base::Expected<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
+  if (!parsed.ok()) return std::nullopt;
   const Json* port = nullptr;
   const Json* token = nullptr;
   if (parsed->is_object()) {
@@ -59,19 +60,19 @@ std::optional<Endpoint> read_endpoint(std::string_view text) {
 }
 
 std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir) {
-  std::optional<std::string> content = store::read_whole_file(instance_file_path(data_dir));
+  std::optional<std::string> content =
+      base::read_whole_file(instance_file_path(data_dir), store::max_document_size);
   if (!content) return std::nullopt;
   return read_endpoint(*content);
 }
 
-std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
-                                               const Endpoint& endpoint) {
+base::Status write_instance_file(const std::filesystem::path& data_dir, const Endpoint& endpoint) {
   std::filesystem::path path = instance_file_path(data_dir);
   auto failed = textio::replace_private_file(path.native(), endpoint_text(endpoint));
-  if (!failed) return std::nullopt;
+  if (!failed) return {};
   std::error_code ignored;
   std::filesystem::path shown = std::filesystem::absolute(path, ignored);
-  return (shown.empty() ? path : shown).string() + " : " + failed->text;
+  return {(shown.empty() ? path : shown).string() + " : " + failed->text};
 }
 
 void forget_instance_file(const std::filesystem::path& data_dir, std::uint16_t port) {

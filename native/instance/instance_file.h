@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace kelu::instance {
 
 // Where the running instance listens for later launches, as "instance.json" holds it.
@@ -31,10 +33,9 @@ std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir
 
 // Writes the endpoint as a new "instance.json" readable by its owner only (it holds the token),
 // renamed over the path: a reader never sees half a record, and whatever link stands there is
-// replaced, not followed. A folder, device, FIFO or socket there is refused. On failure answers
+// replaced, not followed. A folder, device, FIFO or socket there is refused. On failure
 // "<full path> : <reason>".
-std::optional<std::string> write_instance_file(const std::filesystem::path& data_dir,
-                                               const Endpoint& endpoint);
+base::Status write_instance_file(const std::filesystem::path& data_dir, const Endpoint& endpoint);
 
 // Deletes "instance.json" when it still names port. A later instance that could not reach the
 // one listening there has written its own endpoint: that one is left.

@@ -28,8 +28,8 @@ std::string launch_line(const Launch& launch) {
 }
 
 std::optional<Launch> read_launch(std::string_view text) {
-  std::optional<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
-  if (!parsed) return std::nullopt;
+  base::Expected<Json> parsed = json::parse(text, {.refuse_duplicate_keys = true});
+  if (!parsed.ok()) return std::nullopt;
   const Json* files = nullptr;
   const Json* new_window = nullptr;
   if (parsed->is_object()) {

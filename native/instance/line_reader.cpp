@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "encoding/unicode.h"
+#include "base/utf8.h"
 
 namespace kelu::instance {
 
@@ -20,7 +20,7 @@ LineBuffer::Next LineBuffer::next_line(std::string* line) {
   *line = buffer_.substr(0, length);
   buffer_.erase(0, length);
   scanned_ = 0;
-  return encoding::is_valid_utf8(*line) ? Next::Line : Next::Refused;
+  return base::is_valid_utf8(*line) ? Next::Line : Next::Refused;
 }
 
 bool LineReader::fill(Clock::time_point deadline) {

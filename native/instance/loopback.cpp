@@ -34,39 +34,22 @@ bool set_blocking(int fd, bool blocking) {
 
 }  // namespace
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-Socket::~Socket() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::optional<Socket> listen_loopback(std::string* error) {
+base::Expected<Socket> listen_loopback() {
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address = loopback_address(0);
   if (!socket.valid() ||
       ::bind(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket.fd(), SOMAXCONN) != 0) {
-    if (error) *error = system_text(errno);
-    return std::nullopt;
-  }
+      ::listen(socket.fd(), SOMAXCONN) != 0)
+    return base::failure(system_text(errno));
   return socket;
 }
 
-std::optional<std::uint16_t> local_port(const Socket& socket, std::string* error) {
+base::Expected<std::uint16_t> local_port(const Socket& socket) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (error) *error = system_text(errno);
-    return std::nullopt;
-  }
-  return ntohs(address.sin_port);
+  if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return base::failure(system_text(errno));
+  return std::uint16_t{ntohs(address.sin_port)};
 }
 
 Socket accept_connection(const Socket& listener) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
+#include "base/unique_fd.h"
+
 namespace kelu::instance {
 
 // A TCP socket on the loopback address, closed when dropped.
@@ -13,24 +16,19 @@ class Socket {
  public:
   Socket() = default;
   explicit Socket(int fd) : fd_(fd) {}
-  Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Socket& operator=(Socket&& other) noexcept;
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket();
 
-  int fd() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
+  int fd() const { return fd_.get(); }
+  bool valid() const { return static_cast<bool>(fd_); }
 
  private:
-  int fd_ = -1;
+  base::UniqueFd fd_;
 };
 
-// Listens on 127.0.0.1 at a port the system chooses. On failure, the system's text in *error.
-std::optional<Socket> listen_loopback(std::string* error);
+// Listens on 127.0.0.1 at a port the system chooses; on failure the system's text.
+base::Expected<Socket> listen_loopback();
 
-// The port a listening socket was given. On failure, the system's text in *error.
-std::optional<std::uint16_t> local_port(const Socket& socket, std::string* error);
+// The port a listening socket was given; on failure the system's text.
+base::Expected<std::uint16_t> local_port(const Socket& socket);
 
 // The next connection of a listening socket; an invalid socket when accepting failed.
 Socket accept_connection(const Socket& listener);

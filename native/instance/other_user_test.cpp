@@ -96,7 +96,7 @@ TEST_F(OtherUser, CannotHoldTheListenerBackNorReachIt) {
     taken.push_back(std::move(launch));
     return true;
   });
-  ASSERT_FALSE(write_instance_file(folder_.path(), {listener.port(), token_}).has_value());
+  ASSERT_TRUE(write_instance_file(folder_.path(), {listener.port(), token_}).ok());
   int ready[2];
   ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
   const std::string request = token_ + "\n" + R"({"files":["/autre"]})" + "\n";
@@ -135,9 +135,9 @@ TEST_F(OtherUser, ListeningAtAnEndedInstancesPortGetsNothing) {
   // Answers "ok" to every connection at once and counts the bytes it is sent, until told.
   pid_t other = start_as_other([&] {
     ::close(done[1]);
-    std::optional<Socket> listener = listen_loopback(nullptr);
-    if (!listener) return 3;
-    std::uint16_t port = *local_port(*listener, nullptr);
+    base::Expected<Socket> listener = listen_loopback();
+    if (!listener.ok()) return 3;
+    std::uint16_t port = *local_port(*listener);
     if (::write(port_pipe[1], &port, sizeof port) != sizeof port) return 4;
     std::uint32_t received = 0;
     for (;;) {
@@ -159,7 +159,7 @@ TEST_F(OtherUser, ListeningAtAnEndedInstancesPortGetsNothing) {
   ASSERT_TRUE(await_pipe(port_pipe[0], 20000));
   ASSERT_EQ(::read(port_pipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
   // The ended instance's file still names the port.
-  ASSERT_FALSE(write_instance_file(folder_.path(), {port, token_}).has_value());
+  ASSERT_TRUE(write_instance_file(folder_.path(), {port, token_}).ok());
 
   for (int i = 0; i < 3; ++i)
     EXPECT_FALSE(hand_over(folder_.path(), {{"/confidentiel-salaires.txt"}, false}));

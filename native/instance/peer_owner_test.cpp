@@ -26,8 +26,8 @@ sockaddr_in address_of(const Socket& socket, bool peer) {
 // A connection of our own: the listener, the end we connected and the end it accepted.
 struct OwnConnection {
   OwnConnection() {
-    listener = std::move(*listen_loopback(nullptr));
-    port = *local_port(listener, nullptr);
+    listener = std::move(*listen_loopback());
+    port = *local_port(listener);
     client = std::move(*connect_loopback(port, std::chrono::seconds(5)));
     accepted = accept_connection(listener);
   }

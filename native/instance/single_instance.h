@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <variant>
 
+#include "base/expected.h"
 #include "instance/connection_loop.h"
 
 namespace kelu::instance {
@@ -16,7 +16,7 @@ namespace kelu::instance {
 // into "instance.json" of the data folder (created private first) and starts the listener
 // thread, which hands each launch of this user to take. The port listened on, or the error
 // text of the first step that failed (nothing is then listening).
-std::variant<std::uint16_t, std::string> start_instance_listener(
-    const std::filesystem::path& data_dir, LaunchTaker take);
+base::Expected<std::uint16_t> start_instance_listener(const std::filesystem::path& data_dir,
+                                                      LaunchTaker take);
 
 }  // namespace kelu::instance

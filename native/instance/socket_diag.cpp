@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "process/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace kelu::instance {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 constexpr std::uint32_t request_sequence = 1;
 
 // The kernel answers at once; the wait only keeps a broken answer from hanging the caller.
-process::UniqueFd open_diag_socket() {
-  process::UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+base::UniqueFd open_diag_socket() {
+  base::UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
   if (!fd) return fd;
   timeval wait{1, 0};
   if (::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return {};
@@ -106,7 +106,7 @@ bool read_answers(int fd, bool dump, std::vector<TcpSocketRecord>* records) {
 }
 
 std::optional<std::vector<TcpSocketRecord>> ask(const inet_diag_req_v2& request, bool dump) {
-  process::UniqueFd fd = open_diag_socket();
+  base::UniqueFd fd = open_diag_socket();
   std::vector<TcpSocketRecord> records;
   if (!fd || !send_request(fd.get(), request, dump) || !read_answers(fd.get(), dump, &records))
     return std::nullopt;

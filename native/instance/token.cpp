@@ -7,15 +7,14 @@
 
 namespace kelu::instance {
 
-std::optional<std::string> make_token(std::string* error) {
+base::Expected<std::string> make_token() {
   unsigned char bytes[32];
   std::size_t filled = 0;
   while (filled < sizeof bytes) {
     ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = std::system_category().message(errno);
-      return std::nullopt;
+      return base::failure(std::system_category().message(errno));
     }
     filled += static_cast<std::size_t>(got);
   }

@@ -6,9 +6,9 @@ namespace kelu::instance {
 namespace {
 
 TEST(Token, SixtyFourLowerCaseHexDigitsNewEachTime) {
-  std::optional<std::string> first = make_token(nullptr);
-  std::optional<std::string> second = make_token(nullptr);
-  ASSERT_TRUE(first && second);
+  base::Expected<std::string> first = make_token();
+  base::Expected<std::string> second = make_token();
+  ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_EQ(first->size(), 64u);
   EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(*first, *second);

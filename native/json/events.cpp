@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "encoding/unicode.h"
+#include "base/hex.h"
+#include "base/utf8.h"
 
 namespace kelu::json {
 namespace {
@@ -198,7 +199,7 @@ class Reader {
     if (end_ - p_ < 4) return false;
     unit = 0;
     for (int i = 0; i < 4; ++i) {
-      int h = encoding::hex_digit_value(p_[i]);
+      int h = base::hex_digit_value(p_[i]);
       if (h < 0) return false;
       unit = unit * 16 + static_cast<unsigned>(h);
     }
@@ -239,9 +240,9 @@ class Reader {
           if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
           p_ += 2;
           if (!code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
-          encoding::append_utf8(scratch_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          base::append_utf8(scratch_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-          encoding::append_utf8(scratch_, unit);
+          base::append_utf8(scratch_, unit);
         }
         return true;
       }
@@ -253,8 +254,8 @@ class Reader {
   // One UTF-8 sequence starting at a byte >= 0x80, checked for overlong forms, surrogates and
   // values beyond U+10FFFF.
   bool utf8_sequence() {
-    std::size_t length = encoding::utf8_sequence_length(reinterpret_cast<const unsigned char*>(p_),
-                                                        static_cast<std::size_t>(end_ - p_));
+    std::size_t length = base::utf8_sequence_length(reinterpret_cast<const unsigned char*>(p_),
+                                                    static_cast<std::size_t>(end_ - p_));
     if (length == 0) return false;
     p_ += length;
     return true;

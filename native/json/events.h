@@ -29,6 +29,12 @@ class EventHandler {
 // Reads one JSON text under the same rules as parse(), without building a document: for large
 // answers of which the reader keeps only a few members. Returns false when the text is
 // refused; the handler may then have seen a beginning of it.
+//
+// Why a reader of our own beside nlohmann: the checker's answer for a long text holds many
+// thousands of findings, read while the user waits, and nlohmann's SAX interface reads such an
+// answer about five times slower than this one (bench/json prints the ratio). This reader hands
+// out views into the text wherever a string holds no escape, and enforces the rules of parse()
+// (no byte-order mark, no NUL, the depth limit) as it goes.
 bool read_events(std::string_view text, std::size_t max_depth, EventHandler& handler);
 
 }  // namespace kelu::json

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "base/json_string.h"
 #include "json/json.h"
 
 namespace kelu::json {
@@ -44,7 +45,7 @@ void expect_same_as_parse(const std::string& text, std::size_t max_depth = 128) 
   Rebuild rebuilt;
   bool read = read_events(text, max_depth, rebuilt);
   auto parsed = parse(text, ParseOptions{.max_depth = max_depth});
-  ASSERT_EQ(read, parsed.has_value()) << testing::PrintToString(text);
+  ASSERT_EQ(read, parsed.ok()) << testing::PrintToString(text);
   if (!read) return;
   EXPECT_EQ(dump_compact(rebuilt.result), dump_compact(*parsed)) << text;
   EXPECT_EQ(rebuilt.result.type(), parsed->type()) << text;
@@ -138,7 +139,7 @@ TEST(JsonAppendString, WritesWhatDumpCompactWrites) {
   const std::string texts[] = {"", "abc", "« é » 😀 / \x7F", "\"\\\b\f\n\r\t", "\x01\x1f\x10 ok"};
   for (const auto& text : texts) {
     std::string out = "x";
-    append_string(out, text);
+    base::append_json_string(out, text);
     EXPECT_EQ(out, "x" + dump_compact(Json(text)));
   }
 }

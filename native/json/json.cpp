@@ -13,10 +13,9 @@ struct RuleBroken {
 
 }  // namespace
 
-std::optional<Json> parse(std::string_view text, const ParseOptions& options, std::string* error) {
-  auto fail = [&](std::string message) -> std::optional<Json> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
+base::Expected<Json> parse(std::string_view text, const ParseOptions& options) {
+  auto fail = [](std::string message) -> base::Expected<Json> {
+    return base::failure(std::move(message));
   };
   // nlohmann skips a UTF-8 byte-order mark silently; a record that starts with one is refused.
   if (text.starts_with("\xEF\xBB\xBF")) return fail("byte-order mark before the JSON value");
@@ -68,47 +67,6 @@ std::string dump_pretty(const Json& value) {
   // of the keys (char_traits<char> compares as unsigned char).
   nlohmann::json sorted = value;
   return sorted.dump(2, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
-}
-
-void append_string(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t plain = 0;  // start of the run of characters copied as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text, plain, i - plain);
-    plain = i + 1;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    }
-  }
-  out.append(text, plain);
-  out += '"';
 }
 
 }  // namespace kelu::json

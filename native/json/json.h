@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/expected.h"
+
 namespace kelu::json {
 
 // Objects keep their keys in insertion order: every record we write has a fixed key order.
@@ -21,9 +23,8 @@ struct ParseOptions {
 
 // Parses one JSON text: UTF-8 only, no byte-order mark, nothing but spaces, tabs, CR and LF
 // after the value, no unescaped control characters in strings, numbers within double range.
-// On failure returns nothing and, when asked, the parser's description in *error.
-std::optional<Json> parse(std::string_view text, const ParseOptions& options = {},
-                          std::string* error = nullptr);
+// On failure the parser's description.
+base::Expected<Json> parse(std::string_view text, const ParseOptions& options = {});
 
 // Compact form: no white space between tokens, non-ASCII characters written as they are.
 std::string dump_compact(const Json& value);
@@ -32,10 +33,5 @@ std::string dump_compact(const Json& value);
 // element per line, ": " after keys, the keys of every object in ascending byte order, {} and
 // [] for empty containers, non-ASCII characters as they are, no line feed at the end.
 std::string dump_pretty(const Json& value);
-
-// Appends `text`, valid UTF-8, as a JSON string in the form dump_compact writes: quotation
-// marks and backslashes escaped, \b \f \n \r \t, other controls as \u00xx, all else as it is.
-// For writers that stream a record straight into its text.
-void append_string(std::string& out, std::string_view text);
 
 }  // namespace kelu::json

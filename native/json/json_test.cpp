@@ -16,28 +16,28 @@ TEST(JsonParse, AcceptsOnlyWhatTheRecordsAllow) {
       {"18446744073709551615", true},  {"", false},
       {std::string("{}\0", 3), false}, {std::string("{} \0x", 5), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse(c.text).has_value(), c.ok) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(parse(c.text).ok(), c.ok) << c.text;
 }
 
 TEST(JsonParse, LimitsNesting) {
   ParseOptions options;
   options.max_depth = 3;
-  EXPECT_TRUE(parse("[[[1]]]", options));
-  std::string error;
-  EXPECT_FALSE(parse("[[[[1]]]]", options, &error));
-  EXPECT_EQ(error, "nesting too deep");
+  EXPECT_TRUE(parse("[[[1]]]", options).ok());
+  auto too_deep = parse("[[[[1]]]]", options);
+  EXPECT_FALSE(too_deep.ok());
+  EXPECT_EQ(too_deep.error(), "nesting too deep");
   // The default limit holds against a deep input without exhausting the stack.
-  EXPECT_FALSE(parse(std::string(100000, '[') + std::string(100000, ']')));
+  EXPECT_FALSE(parse(std::string(100000, '[') + std::string(100000, ']')).ok());
 }
 
 TEST(JsonParse, RepeatedKeys) {
   auto last = parse(R"({"a":1,"b":2,"a":3})");
-  ASSERT_TRUE(last);
+  ASSERT_TRUE(last.ok());
   EXPECT_EQ((*last)["a"], 3);
   ParseOptions strict;
   strict.refuse_duplicate_keys = true;
-  EXPECT_FALSE(parse(R"({"a":1,"a":2})", strict));
-  EXPECT_TRUE(parse(R"({"a":{"a":1},"b":[{"a":2}]})", strict));
+  EXPECT_FALSE(parse(R"({"a":1,"a":2})", strict).ok());
+  EXPECT_TRUE(parse(R"({"a":{"a":1},"b":[{"a":2}]})", strict).ok());
 }
 
 TEST(JsonDump, CompactKeepsOrderAndNonAscii) {

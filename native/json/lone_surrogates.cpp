@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "encoding/unicode.h"
+#include "base/hex.h"
 #include "json/json.h"
 
 namespace kelu::json {
@@ -13,7 +13,7 @@ std::optional<std::uint16_t> escaped_unit(std::string_view text, std::size_t at)
   if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
   std::uint16_t unit = 0;
   for (std::size_t i = at + 2; i < at + 6; ++i) {
-    int digit = encoding::hex_digit_value(text[i]);
+    int digit = base::hex_digit_value(text[i]);
     if (digit < 0) return std::nullopt;
     unit = static_cast<std::uint16_t>(unit * 16 + digit);
   }
@@ -36,8 +36,8 @@ struct Container {
 
 // The key a string token names: its decoded text when it reads as JSON, else its raw text.
 std::string key_text(std::string_view token) {
-  std::optional<Json> parsed = parse(token);
-  if (parsed && parsed->is_string()) return parsed->get<std::string>();
+  base::Expected<Json> parsed = parse(token);
+  if (parsed.ok() && parsed->is_string()) return parsed->get<std::string>();
   return std::string(token.substr(1, token.size() >= 2 ? token.size() - 2 : 0));
 }
 

@@ -39,7 +39,7 @@ TEST(LoneSurrogates, MendedTextReadsWithReplacementCharacters) {
   auto found = find_lone_surrogates(R"({"k":"\u0041\ud800\ud83d\ude00\udc00","n":"\\ud800"})");
   ASSERT_TRUE(found);
   auto parsed = parse(found->mended);
-  ASSERT_TRUE(parsed);
+  ASSERT_TRUE(parsed.ok());
   EXPECT_EQ((*parsed)["k"], "A\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD");
   EXPECT_EQ((*parsed)["n"], "\\ud800");  // an escaped backslash, not an escape
 }

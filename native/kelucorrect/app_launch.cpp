@@ -5,13 +5,13 @@
 
 namespace kelu::kelucorrect {
 
-std::optional<std::string> launch_checker_app(const std::string& app_path) {
+base::Status launch_checker_app(const std::string& app_path) {
   return process::spawn_detached(app_path, {});
 }
 
-std::optional<std::string> open_checker_app() {
+base::Status open_checker_app() {
   CheckerStatus status = read_checker_status(checker_config_path());
-  if (!status.app_path) return "KeluCorrect n'est pas installé";
+  if (!status.app_path) return {"KeluCorrect n'est pas installé"};
   return launch_checker_app(*status.app_path);
 }
 

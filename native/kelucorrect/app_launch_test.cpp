@@ -47,8 +47,8 @@ class OpenCommand : public ::testing::Test {
 TEST_F(OpenCommand, StartsTheApplicationWithoutArgumentsAndWithNullInput) {
   std::string record = config_.dir().file("starts.txt");
   configure_app(fake_app("app", record));  // installed but not enabled: started all the same
-  EXPECT_EQ(open_checker_app(), std::nullopt);
-  EXPECT_EQ(open_checker_app(), std::nullopt);
+  EXPECT_TRUE(open_checker_app().ok());
+  EXPECT_TRUE(open_checker_app().ok());
   EXPECT_EQ(wait_for_starts(record, 2), "argc=1 stdin=null\nargc=1 stdin=null\n");
 }
 
@@ -56,9 +56,9 @@ TEST_F(OpenCommand, StartsTheApplicationTheConfigurationNamesNow) {
   std::string first = config_.dir().file("first.txt");
   std::string second = config_.dir().file("second.txt");
   configure_app(fake_app("app1", first));
-  EXPECT_EQ(open_checker_app(), std::nullopt);
+  EXPECT_TRUE(open_checker_app().ok());
   configure_app(fake_app("app2", second));
-  EXPECT_EQ(open_checker_app(), std::nullopt);
+  EXPECT_TRUE(open_checker_app().ok());
   EXPECT_EQ(wait_for_starts(first, 1), "argc=1 stdin=null\n");
   EXPECT_EQ(wait_for_starts(second, 1), "argc=1 stdin=null\n");
 }
@@ -74,7 +74,7 @@ TEST_F(OpenCommand, NotInstalledWithoutAnApplicationPath) {
   };
   for (const auto& content : configs) {
     if (!content.empty()) config_.write(content);
-    EXPECT_EQ(open_checker_app(), kNotInstalled) << content;
+    EXPECT_EQ(open_checker_app().error, kNotInstalled) << content;
   }
 }
 
@@ -84,9 +84,9 @@ TEST_F(OpenCommand, PassesTheSystemsRefusalOn) {
   testing::write_file(text_file, "pas un programme");
   for (const std::string& app : {config_.dir().file("dossier"), text_file}) {
     configure_app(app);
-    EXPECT_EQ(open_checker_app(), "Permission denied (os error 13)") << app;
+    EXPECT_EQ(open_checker_app().error, "Permission denied (os error 13)") << app;
   }
-  EXPECT_EQ(launch_checker_app(config_.dir().file("absent")),
+  EXPECT_EQ(launch_checker_app(config_.dir().file("absent")).error,
             "No such file or directory (os error 2)");
 }
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "process/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace kelu::kelucorrect {
 
@@ -29,7 +29,7 @@ class CheckerProcess {
 
  private:
   pid_t pid_;
-  process::UniqueFd pidfd_;
+  base::UniqueFd pidfd_;
   bool owned_ = true;
 };
 

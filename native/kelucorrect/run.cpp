@@ -15,22 +15,23 @@
 #include <string_view>
 #include <thread>
 
-#include "encoding/unicode.h"
+#include "base/os_error.h"
+#include "base/utf8.h"
+#include "base/utf8_validator.h"
+#include "base/white_space.h"
 #include "kelucorrect/checker_process.h"
 #include "kelucorrect/findings.h"
-#include "kelucorrect/utf8.h"
-#include "process/process.h"
 #include "process/spawn.h"
 
 namespace kelu::kelucorrect {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using base::UniqueFd;
 using process::make_pipe;
 using process::spawn_child;
 using process::Spawned;
 using process::SpawnRequest;
-using process::UniqueFd;
 
 constexpr std::size_t kExcerptChars = 300;
 // How often a stream thread that waits on its pipe looks whether the run has told it to stop.
@@ -43,7 +44,7 @@ constexpr std::size_t kAnswerReserve = 1 << 20;
 constexpr int kPipeBytes = 1 << 20;
 
 CheckerRun failure(std::string message) {
-  return CheckerRun{{}, std::move(message)};
+  return base::failure(std::move(message));
 }
 
 void set_nonblocking(int fd) {
@@ -131,7 +132,7 @@ void keep_error_head(std::string_view bytes, std::size_t max_bytes, std::string&
     bytes.remove_prefix(take);
     if (bytes.empty()) return;
     std::size_t blanks =
-        static_cast<std::size_t>(encoding::trim_white_space(head).data() - head.data());
+        static_cast<std::size_t>(base::trim_white_space(head).data() - head.data());
     if (blanks == 0) {
       cut = true;
       return;
@@ -144,7 +145,7 @@ void keep_error_head(std::string_view bytes, std::size_t max_bytes, std::string&
 // into a bounded beginning, so that a checker writing much there never blocks on it.
 void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Collected& collected,
                  const std::atomic<bool>& stopping) {
-  Utf8Validator error_check;
+  base::Utf8Validator error_check;
   std::string& answer = collected.answer;
   std::string& error_head = collected.error_output.head;
   bool error_cut = false;
@@ -186,7 +187,7 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
       }
     }
   }
-  if (error_cut) error_head.resize(Utf8Validator::boundary_prefix(error_head));
+  if (error_cut) error_head.resize(base::Utf8Validator::boundary_prefix(error_head));
   collected.error_output.valid_utf8 = error_check.valid();
 }
 
@@ -194,16 +195,16 @@ void read_output(UniqueFd output, UniqueFd errors, const RunLimits& limits, Coll
 
 std::string append_stderr_excerpt(std::string message, const ErrorOutput& error_output) {
   if (!error_output.valid_utf8) return message;
-  std::string_view trimmed = encoding::trim_white_space(error_output.head);
+  std::string_view trimmed = base::trim_white_space(error_output.head);
   if (trimmed.empty()) return message;
   message += " : ";
-  message += first_scalars(trimmed, kExcerptChars);
+  message += base::first_scalars(trimmed, kExcerptChars);
   return message;
 }
 
 CheckerRun run_checker(const std::string& cli_path, const std::string& text, bool international,
                        const RunLimits& limits) {
-  if (count_scalars(text) > kMaxCheckedChars) return {};
+  if (base::count_scalars(text) > kMaxCheckedChars) return {};
 
   auto input = make_pipe();
   if (!input) return failure("entrée d'KeluCorrect indisponible");
@@ -252,7 +253,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
     if (child.ended(&wait_error)) break;
     if (wait_error != 0) {
       streams.finish(limits.stream_grace);
-      return failure(process::os_error_text(wait_error));
+      return failure(base::os_error_text(wait_error));
     }
     if (Clock::now() - start > limits.time_limit) {
       child.kill_and_reap();
@@ -268,7 +269,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (!remarks)
     return failure(
         append_stderr_excerpt("réponse d'KeluCorrect illisible", collected.error_output));
-  return CheckerRun{std::move(*remarks), std::nullopt};
+  return std::move(*remarks);
 }
 
 }  // namespace kelu::kelucorrect

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
 #include "kelucorrect/records.h"
 
 namespace kelu::kelucorrect {
@@ -29,10 +30,7 @@ struct RunLimits {
 };
 
 // The remarks of a run, or the French message of its failure.
-struct CheckerRun {
-  std::vector<CheckerRemark> remarks = {};
-  std::optional<std::string> failure = std::nullopt;
-};
+using CheckerRun = base::Expected<std::vector<CheckerRemark>>;
 
 // What the checker wrote to standard error: its bounded beginning, and whether all of it,
 // beyond that beginning too, was valid UTF-8.

@@ -26,7 +26,7 @@ using testing::TempDir;
 using testing::Span;
 
 std::vector<Span> spans(const CheckerRun& run) {
-  return testing::spans(run.remarks);
+  return testing::spans(run.value());
 }
 
 std::string repeat(std::string_view piece, std::size_t times) {
@@ -77,17 +77,17 @@ TEST_F(CheckerRunTest, PassesTheArgumentsAndPlacesTheFindings) {
   const std::string text = "😀 e\u0301 FAUTE 😀😀 FAUTE";
   for (bool international : {false, true}) {
     CheckerRun run = run_checker(fake("markers", "", international), text, international);
-    ASSERT_FALSE(run.failure) << *run.failure;
+    ASSERT_TRUE(run.ok()) << run.error();
     EXPECT_EQ(spans(run), (std::vector<Span>{{6, 11}, {17, 22}}));
-    ASSERT_EQ(run.remarks.size(), 2u);
-    EXPECT_EQ(run.remarks[0].message, "Mot « inconnu »\nà revoir");
-    EXPECT_EQ(run.remarks[0].suggestions, (std::vector<std::string>{"faute", "fête"}));
-    EXPECT_EQ(run.remarks[0].rule, "FR_FAUTE");
+    ASSERT_EQ(run.value().size(), 2u);
+    EXPECT_EQ(run.value()[0].message, "Mot « inconnu »\nà revoir");
+    EXPECT_EQ(run.value()[0].suggestions, (std::vector<std::string>{"faute", "fête"}));
+    EXPECT_EQ(run.value()[0].rule, "FR_FAUTE");
   }
   // The fake refuses a command line other than the one it expects.
   CheckerRun wrong = run_checker(fake("markers", "", true), text, false);
-  ASSERT_TRUE(wrong.failure);
-  EXPECT_EQ(*wrong.failure,
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error(),
             "réponse d'KeluCorrect illisible : fake_checker: arguments inattendus: [verifier] [-] "
             "[--json] [--sans-style]");
 }
@@ -96,15 +96,15 @@ TEST_F(CheckerRunTest, TextsUpToTheSizeLimitAreChecked) {
   // 200,000 characters outside the Basic Multilingual Plane: 400,000 code units, all sent.
   std::string largest = repeat("😀", kMaxCheckedChars - 5) + "FAUTE";
   CheckerRun run = run_checker(fake("markers"), largest, false);
-  ASSERT_FALSE(run.failure) << *run.failure;
+  ASSERT_TRUE(run.ok()) << run.error();
   EXPECT_EQ(spans(run), (std::vector<Span>{{399'990, 399'995}}));
-  EXPECT_EQ(run.remarks.size(), 1u);
+  EXPECT_EQ(run.value().size(), 1u);
 
   // One character more: nothing is started, not even a program that does not exist.
   for (const std::string& text : {std::string(kMaxCheckedChars + 1, 'a'), largest + "!"}) {
     CheckerRun skipped = run_checker(dir_.file("absent"), text, false);
-    EXPECT_FALSE(skipped.failure);
-    EXPECT_TRUE(skipped.remarks.empty());
+    EXPECT_TRUE(skipped.ok());
+    EXPECT_TRUE(skipped.value().empty());
   }
 }
 
@@ -125,8 +125,8 @@ TEST_F(CheckerRunTest, AnswersThatEndNormally) {
   };
   for (const auto& c : cases) {
     CheckerRun run = run_checker(fake(c.scenario, c.payload), c.text, false, roomy());
-    EXPECT_FALSE(run.failure) << c.scenario << ": " << *run.failure;
-    EXPECT_EQ(run.remarks.size(), c.remarks) << c.scenario;
+    EXPECT_TRUE(run.ok()) << c.scenario << ": " << run.error();
+    EXPECT_EQ(run.value().size(), c.remarks) << c.scenario;
   }
 }
 
@@ -152,8 +152,8 @@ TEST_F(CheckerRunTest, UnreadableAnswersCarryTheErrorOutputExcerpt) {
   };
   for (const auto& c : cases) {
     CheckerRun run = run_checker(fake(c.scenario, c.stderr_bytes), "abc", false, roomy());
-    ASSERT_TRUE(run.failure) << c.scenario;
-    EXPECT_EQ(*run.failure, c.message);
+    ASSERT_FALSE(run.ok()) << c.scenario;
+    EXPECT_EQ(run.error(), c.message);
   }
 }
 
@@ -163,16 +163,16 @@ TEST_F(CheckerRunTest, ErrorOutputIsBoundedButCheckedToItsEnd) {
   // Blanks before the words do not use up the kept beginning.
   CheckerRun blanks =
       run_checker(fake("stderr", repeat(" \n\u3000", 20) + "mot grave"), "abc", false, limits);
-  ASSERT_TRUE(blanks.failure);
-  EXPECT_EQ(*blanks.failure, "réponse d'KeluCorrect illisible : mot grave");
+  ASSERT_FALSE(blanks.ok());
+  EXPECT_EQ(blanks.error(), "réponse d'KeluCorrect illisible : mot grave");
   // Only the beginning is kept, cut on a character boundary...
   CheckerRun kept = run_checker(fake("stderr", repeat("é", 40)), "abc", false, limits);
-  ASSERT_TRUE(kept.failure);
-  EXPECT_EQ(*kept.failure, "réponse d'KeluCorrect illisible : " + repeat("é", 7));
+  ASSERT_FALSE(kept.ok());
+  EXPECT_EQ(kept.error(), "réponse d'KeluCorrect illisible : " + repeat("é", 7));
   // ...but a bad byte far beyond it still makes the error output unusable.
   CheckerRun bad = run_checker(fake("stderr", repeat("a", 100) + "\xff"), "abc", false, limits);
-  ASSERT_TRUE(bad.failure);
-  EXPECT_EQ(*bad.failure, "réponse d'KeluCorrect illisible");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "réponse d'KeluCorrect illisible");
 }
 
 TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
@@ -180,9 +180,9 @@ TEST_F(CheckerRunTest, AnAnswerBeyondTheCapIsUnreadable) {
   limits.time_limit = 10s;
   limits.max_answer_bytes = 1 << 20;
   CheckerRun run = run_checker(fake("stdout-flood"), "abc", false, limits);
-  ASSERT_TRUE(run.failure);
+  ASSERT_FALSE(run.ok());
   // Not the time-out: closing its output ended the checker.
-  EXPECT_EQ(*run.failure, "réponse d'KeluCorrect illisible");
+  EXPECT_EQ(run.error(), "réponse d'KeluCorrect illisible");
 }
 
 TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
@@ -203,8 +203,8 @@ TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
   };
   for (const auto& c : cases) {
     CheckerRun run = run_checker(c.path, "abc", false);
-    ASSERT_TRUE(run.failure) << c.path;
-    EXPECT_EQ(*run.failure, c.message);
+    ASSERT_FALSE(run.ok()) << c.path;
+    EXPECT_EQ(run.error(), c.message);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(CheckerRunTest, ProgramsThatCannotStart) {
   for (int fd : taken) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &limit);
   CheckerRun run = run_checker(cli, "abc", false);
-  std::fprintf(stderr, "[%s]", run.failure.value_or("").c_str());
+  std::fprintf(stderr, "[%s]", (run.ok() ? std::string() : run.error()).c_str());
   std::_Exit(0);
 }
 
@@ -238,8 +238,8 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
     auto started = std::chrono::steady_clock::now();
     CheckerRun run = run_checker(fake(scenario), "abc", false, quick());
     auto took = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(run.failure) << scenario;
-    EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+    ASSERT_FALSE(run.ok()) << scenario;
+    EXPECT_EQ(run.error(), "KeluCorrect n'a pas répondu à temps");
     EXPECT_GE(took, 400ms);
     EXPECT_TRUE(testing::child_processes().empty()) << scenario << ": not reaped";
   }
@@ -247,16 +247,16 @@ TEST_F(CheckerRunTest, CheckersThatDoNotEndInTimeAreEnded) {
 
 TEST_F(CheckerRunTest, ACheckerThatLeftItsProcessGroupIsStillEndedAtTheTimeLimit) {
   CheckerRun run = run_checker(fake("hang-outside-group"), "abc", false, quick());
-  ASSERT_TRUE(run.failure);
-  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "KeluCorrect n'a pas répondu à temps");
   EXPECT_TRUE(testing::child_processes().empty());
 }
 
 TEST_F(CheckerRunTest, AProcessTheCheckerStartedEndsWithItAtTheTimeLimit) {
   std::string pid_file = dir_.file("holder.pid");
   CheckerRun run = run_checker(fake("hang-with-holder", pid_file), "abc", false, quick());
-  ASSERT_TRUE(run.failure);
-  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "KeluCorrect n'a pas répondu à temps");
   pid_t holder = std::stoi(testing::read_file(pid_file));
   auto deadline = std::chrono::steady_clock::now() + 5s;
   while (!gone(holder) && std::chrono::steady_clock::now() < deadline)
@@ -271,7 +271,7 @@ TEST_F(CheckerRunTest, StreamsHeldOpenAfterTheCheckerEndedDoNotHoldTheRun) {
   // The run came back while the holder still keeps the answer's stream open.
   EXPECT_FALSE(gone(holder));
   ::kill(holder, SIGKILL);  // not ours to wait for
-  EXPECT_FALSE(run.failure) << *run.failure;
+  EXPECT_TRUE(run.ok()) << run.error();
 }
 
 TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
@@ -306,7 +306,8 @@ TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
 
   end_checker_runs();
   under_way.join();  // the run returns, its checker gone
-  if (run.failure == "KeluCorrect n'a pas répondu à temps") fail("the run waited for its limit");
+  if (!run.ok() && run.error() == "KeluCorrect n'a pas répondu à temps")
+    fail("the run waited for its limit");
   // What the checker started ends with it; the system collects it.
   deadline = std::chrono::steady_clock::now() + 5s;
   while (!testing::running_in_group(group).empty() && std::chrono::steady_clock::now() < deadline)
@@ -316,7 +317,7 @@ TEST_F(CheckerRunTest, RunsSideBySideEachWithItsOwnChecker) {
 
   // A run that starts its checker once the end has come ends it at once.
   CheckerRun after = run_checker(later, "abc", false, roomy());
-  if (after.failure == "KeluCorrect n'a pas répondu à temps")
+  if (!after.ok() && after.error() == "KeluCorrect n'a pas répondu à temps")
     fail("a later run waited for its limit");
   if (!testing::child_processes().empty()) fail("the later checker was not reaped");
   std::_Exit(0);
@@ -337,8 +338,8 @@ TEST_F(CheckerRunTest, TheRealTimeLimitIsTwentySeconds) {
   auto started = std::chrono::steady_clock::now();
   CheckerRun run = run_checker(fake("hang"), "abc", false);
   auto took = std::chrono::steady_clock::now() - started;
-  ASSERT_TRUE(run.failure);
-  EXPECT_EQ(*run.failure, "KeluCorrect n'a pas répondu à temps");
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "KeluCorrect n'a pas répondu à temps");
   EXPECT_GE(took, 20s);
   EXPECT_TRUE(testing::child_processes().empty());
 }

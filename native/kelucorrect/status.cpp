@@ -1,14 +1,11 @@
 #include "kelucorrect/status.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <optional>
-#include <string_view>
+#include <cstddef>
 
+#include "base/roaming_folder.h"
+#include "base/whole_file.h"
 #include "json/json.h"
 
 namespace kelu::kelucorrect {
@@ -16,44 +13,6 @@ namespace {
 
 // The checker's own file is small; anything larger is not its configuration.
 constexpr std::size_t kMaxConfigBytes = 8 * 1024 * 1024;
-
-std::string join(std::string left, std::string_view right) {
-  if (!left.empty() && left.back() != '/') left += '/';
-  left += right;
-  return left;
-}
-
-const char* variable(const char* name) {
-  return std::getenv(name);
-}
-
-// The whole file when the path names a regular file within the size cap.
-std::optional<std::string> read_config_file(const std::string& path) {
-  // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> content;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::uint64_t>(info.st_size) <= kMaxConfigBytes) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[16384];
-    // The checker may be rewriting the file: read to its end, whatever its size was.
-    for (;;) {
-      ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxConfigBytes) break;
-      if (got == 0) {
-        content = std::move(bytes);
-        break;
-      }
-      bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-  ::close(fd);
-  return content;
-}
 
 // A path taken from the configuration: only an absolute one counts, so that the folder the
 // editor was started from never decides which program runs. A path holding a NUL byte cannot
@@ -77,20 +36,18 @@ bool enabled_for_kelutext(const json::Json& config) {
 }  // namespace
 
 std::string checker_config_path() {
-  const char* home = variable("HOME");
-  if (!home) home = variable("USERPROFILE");
-  const char* appdata = variable("APPDATA");
-  std::string base = appdata ? std::string(appdata) : join(home ? home : "", "AppData/Roaming");
-  return join(join(std::move(base), "Tarvine"), "kelucorrect.json");
+  // Without any home variable the path stays relative, as the checker itself finds it.
+  return (base::roaming_folder({}) / "Tarvine" / "kelucorrect.json").string();
 }
 
 CheckerStatus read_checker_status(const std::string& config_path) {
   CheckerStatus status;
-  auto bytes = read_config_file(config_path);
+  // The checker may be rewriting the file: it is read to its end, whatever its size was.
+  auto bytes = base::read_whole_file(config_path, kMaxConfigBytes);
   if (!bytes) return status;
   // Nesting of 128 levels or more is refused; a repeated key keeps its last value.
   auto config = json::parse(*bytes, json::ParseOptions{.max_depth = 127});
-  if (!config) return status;
+  if (!config.ok()) return status;
   status.installed = true;
   if (!config->is_object()) return status;
 

@@ -6,8 +6,8 @@
 
 namespace kelu::kelucorrect {
 
-// Where the checker keeps "kelucorrect.json": APPDATA (even empty), else the home folder (HOME,
-// else USERPROFILE, else empty) joined with "AppData/Roaming"; then "Tarvine". Touches no file.
+// Where the checker keeps "kelucorrect.json": in its "Tarvine" folder of the roaming folder, whose
+// home falls back to nothing (a relative path). Touches no file.
 std::string checker_config_path();
 
 // Reads the configuration afresh. Never fails: a missing, unreadable or invalid file gives the

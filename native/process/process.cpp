@@ -12,13 +12,7 @@
 
 namespace kelu::process {
 
-std::string os_error_text(int error_number) {
-  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) +
-         ")";
-}
-
-std::optional<std::string> spawn_detached(const std::string& program,
-                                          const std::vector<std::string>& args) {
+base::Status spawn_detached(const std::string& program, const std::vector<std::string>& args) {
   SpawnRequest request;
   request.program = program;
   request.argv.reserve(args.size() + 1);
@@ -26,7 +20,7 @@ std::optional<std::string> spawn_detached(const std::string& program,
   request.argv.insert(request.argv.end(), args.begin(), args.end());
   request.streams[0] = {-1, "/dev/null", O_RDONLY};
   Spawned child = spawn_child(request);
-  if (child.pid < 0) return child.error;
+  if (child.pid < 0) return {child.error};
   try {
     std::thread([pid = child.pid] {
       while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -35,7 +29,7 @@ std::optional<std::string> spawn_detached(const std::string& program,
   } catch (const std::system_error&) {
     // No thread for the reaper: the child runs on and is reaped when the editor ends.
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace kelu::process

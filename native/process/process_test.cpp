@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(OsErrorText, NamesTheMessageAndTheNumber) {
-  EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
-  EXPECT_EQ(os_error_text(ENOSPC), "No space left on device (os error 28)");
-}
-
 // Waits until `path` exists, at most a few seconds.
 bool appears(const fs::path& path) {
   for (int i = 0; i < 500 && !fs::exists(path); ++i)
@@ -34,7 +29,7 @@ TEST(SpawnDetached, PassesArgumentsWholeWithStdinFromNull) {
   std::string script = "printf '%s\\n' \"$@\" > '" + out.string() + ".part'; cat >> '" +
                        out.string() + ".part'; mv '" + out.string() + ".part' '" + out.string() +
                        "'";
-  ASSERT_FALSE(spawn_detached("/bin/sh", {"-c", script, "sh", "--app", "a path with spaces"}));
+  ASSERT_TRUE(spawn_detached("/bin/sh", {"-c", script, "sh", "--app", "a path with spaces"}).ok());
   ASSERT_TRUE(appears(out));
   std::ifstream in(out);
   std::string content((std::istreambuf_iterator<char>(in)), {});
@@ -43,7 +38,8 @@ TEST(SpawnDetached, PassesArgumentsWholeWithStdinFromNull) {
 }
 
 TEST(SpawnDetached, FailedStartGivesTheSystemText) {
-  EXPECT_EQ(spawn_detached("/nonexistent/program", {}), "No such file or directory (os error 2)");
+  EXPECT_EQ(spawn_detached("/nonexistent/program", {}).error,
+            "No such file or directory (os error 2)");
 }
 
 TEST(SpawnDetached, RefusesTextsHoldingANul) {
@@ -59,13 +55,14 @@ TEST(SpawnDetached, RefusesTextsHoldingANul) {
       {"/bin/touch", {marker + "\0.autre"s}},  // would touch the marker
   };
   for (const auto& c : cases)
-    EXPECT_EQ(spawn_detached(c.program, c.args), "Invalid argument (os error 22)") << c.program;
+    EXPECT_EQ(spawn_detached(c.program, c.args).error, "Invalid argument (os error 22)")
+        << c.program;
   EXPECT_FALSE(fs::exists(marker));
   fs::remove_all(dir);
 }
 
 TEST(SpawnDetached, LeavesNoZombie) {
-  ASSERT_FALSE(spawn_detached("/bin/true", {}));
+  ASSERT_TRUE(spawn_detached("/bin/true", {}).ok());
   // The reaper collects the child; then this process has no child left to wait for.
   bool reaped = false;
   for (int i = 0; i < 500 && !reaped; ++i) {

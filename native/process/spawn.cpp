@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "process/process.h"
+#include "base/os_error.h"
 
 extern char** environ;
 
@@ -16,11 +16,11 @@ namespace kelu::process {
 namespace {
 
 // Moves a descriptor that landed on 0, 1 or 2 (the editor had closed that stream) above them.
-bool lift_above_standard(UniqueFd& fd) {
+bool lift_above_standard(base::UniqueFd& fd) {
   if (fd.get() > 2) return true;
   int lifted = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
   if (lifted < 0) return false;
-  fd = UniqueFd(lifted);
+  fd = base::UniqueFd(lifted);
   return true;
 }
 
@@ -39,19 +39,20 @@ bool holds_nul(const SpawnRequest& request) {
 std::optional<Pipe> make_pipe() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-  Pipe pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+  Pipe pipe{base::UniqueFd(ends[0]), base::UniqueFd(ends[1])};
   if (!lift_above_standard(pipe.read) || !lift_above_standard(pipe.write)) return std::nullopt;
   return pipe;
 }
 
 Spawned spawn_child(const SpawnRequest& request) {
-  if (holds_nul(request)) return {-1, os_error_text(EINVAL)};
+  if (holds_nul(request)) return {-1, base::os_error_text(EINVAL)};
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0) return {-1, os_error_text(rc)};
+  if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0)
+    return {-1, base::os_error_text(rc)};
   if (int rc = ::posix_spawnattr_init(&attributes); rc != 0) {
     ::posix_spawn_file_actions_destroy(&actions);
-    return {-1, os_error_text(rc)};
+    return {-1, base::os_error_text(rc)};
   }
 
   int rc = 0;
@@ -85,7 +86,7 @@ Spawned spawn_child(const SpawnRequest& request) {
     rc = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {-1, os_error_text(rc)};
+  if (rc != 0) return {-1, base::os_error_text(rc)};
   return {pid, {}};
 }
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "process/unique_fd.h"
+#include "base/unique_fd.h"
 
 // Starting a child program with its standard streams chosen by the caller (pipes of ours, a
 // path it opens, or ours inherited).
 namespace kelu::process {
 
 struct Pipe {
-  UniqueFd read;
-  UniqueFd write;
+  base::UniqueFd read;
+  base::UniqueFd write;
 };
 
 // A close-on-exec pipe whose two ends lie above the standard descriptors, so that handing them

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "json/json.h"
+#include "base/json_string.h"
 
 namespace kelu::runtime {
 
@@ -13,7 +13,7 @@ std::string describe_failure(std::uint64_t job, std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     std::string message = task + " with message ";
-    json::append_string(message, e.what());
+    base::append_json_string(message, e.what());
     return message;
   } catch (...) {
     return task;

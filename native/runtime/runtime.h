@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/expected.h"
+
 namespace kelu::runtime {
 
 // Hands a function to the main thread's event loop. The shell provides it; tests use their own.
@@ -23,10 +25,7 @@ using MainPoster = std::function<void(std::function<void()>)>;
 
 // What a blocking job gives back: its value, or the runtime's description of why it has none.
 template <class T>
-struct JobResult {
-  std::optional<T> value;
-  std::string failure;
-};
+using JobResult = base::Expected<T>;
 
 // Describes an exception that escaped job number `job`: "task 7 panicked with message \"...\""
 // for a failure that carries a message, "task 7 panicked" otherwise.
@@ -52,20 +51,20 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   // Runs job on the pool, then done(result) on the main thread. An exception escaping the job
-  // becomes result.failure; it never reaches the event loop.
+  // becomes the result's error; it never reaches the event loop.
   template <class T>
   void spawn_blocking(std::function<T()> job, std::function<void(JobResult<T>)> done) {
     std::uint64_t id = next_job_id_.fetch_add(1);
     enqueue([this, id, job = std::move(job), done = std::move(done)]() mutable {
-      JobResult<T> result;
-      try {
-        result.value.emplace(job());
-      } catch (...) {
-        result.failure = describe_failure(id, std::current_exception());
-      }
-      post_to_main_([done = std::move(done), result = std::move(result)]() mutable {
-        done(std::move(result));
-      });
+      auto run = [&]() -> JobResult<T> {
+        try {
+          return job();
+        } catch (...) {
+          return base::failure(describe_failure(id, std::current_exception()));
+        }
+      };
+      post_to_main_(
+          [done = std::move(done), result = run()]() mutable { done(std::move(result)); });
     });
   }
 

@@ -27,7 +27,7 @@ TEST(Runtime, CompletionRunsOnTheMainLoopWithTheValue) {
         job_thread = std::this_thread::get_id();
         return 42;
       },
-      [&](JobResult<int> r) { got = r.value; });
+      [&](JobResult<int> r) { got = r.value(); });
   ASSERT_TRUE(loop.run_one());
   EXPECT_EQ(got, 42);
   EXPECT_NE(job_thread, std::this_thread::get_id());
@@ -40,12 +40,12 @@ TEST(Runtime, EscapingExceptionBecomesTheFailureText) {
   runtime.spawn_blocking<int>([]() -> int { throw std::runtime_error("disque \"perdu\"\n"); },
                               [&](JobResult<int> r) { got = std::move(r); });
   ASSERT_TRUE(loop.run_one());
-  EXPECT_FALSE(got.value);
-  EXPECT_EQ(got.failure, "task 1 panicked with message \"disque \\\"perdu\\\"\\n\"");
+  EXPECT_FALSE(got.ok());
+  EXPECT_EQ(got.error(), "task 1 panicked with message \"disque \\\"perdu\\\"\\n\"");
   runtime.spawn_blocking<int>([]() -> int { throw 7; },
                               [&](JobResult<int> r) { got = std::move(r); });
   ASSERT_TRUE(loop.run_one());
-  EXPECT_EQ(got.failure, "task 2 panicked");
+  EXPECT_EQ(got.error(), "task 2 panicked");
 }
 
 // Jobs that each hold their thread until the test lets them go.
@@ -59,7 +59,7 @@ class BlockedJobs {
             released_.wait();
             return i;
           },
-          [&finished](JobResult<int> r) { finished.push_back(*r.value); });
+          [&finished](JobResult<int> r) { finished.push_back(*r); });
     }
   }
   ~BlockedJobs() { release(); }
@@ -96,7 +96,7 @@ TEST(Runtime, AJobNeverWaitsBehindBlockedOnes) {
   blocked.wait_started(16);
   ASSERT_EQ(blocked.started(), 16);
   runtime.spawn_blocking<int>([] { return 100; },
-                              [&](JobResult<int> r) { finished.push_back(*r.value); });
+                              [&](JobResult<int> r) { finished.push_back(*r); });
   ASSERT_TRUE(loop.run_one());
   blocked.release();
   for (int i = 0; i < 16; ++i) ASSERT_TRUE(loop.run_one());
@@ -126,7 +126,7 @@ TEST(Runtime, ThePoolStaysWithinItsBoundAndLetsIdleThreadsGo) {
   EXPECT_EQ(process_threads(), before + 1);
   // The pool grows again when work comes back.
   std::optional<int> again;
-  runtime.spawn_blocking<int>([] { return 7; }, [&](JobResult<int> r) { again = r.value; });
+  runtime.spawn_blocking<int>([] { return 7; }, [&](JobResult<int> r) { again = r.value(); });
   ASSERT_TRUE(loop.run_one());
   EXPECT_EQ(again, 7);
 }

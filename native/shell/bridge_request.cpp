@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/quote.h"
 #include "config/app_config.h"
-#include "encoding/unicode.h"
 #include "json/args.h"
 #include "json/lone_surrogates.h"
 
@@ -26,8 +26,8 @@ namespace {
 std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
   std::optional<json::LoneSurrogates> found = json::find_lone_surrogates(text);
   if (!found || found->first_keys.size() < 2 || found->first_keys[0] != "args") return std::nullopt;
-  std::optional<json::Json> message = json::parse(found->mended);
-  if (!message || !message->is_object()) return std::nullopt;
+  base::Expected<json::Json> message = json::parse(found->mended);
+  if (!message.ok() || !message->is_object()) return std::nullopt;
   const auto cmd = message->find("cmd");
   if (cmd == message->end() || !cmd->is_string()) return std::nullopt;
   json::Args args(cmd->get<std::string>(), json::Json::object());
@@ -41,13 +41,13 @@ std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
 
 std::optional<BridgeRequest> read_request(std::string_view text, std::string* error) {
   auto message = json::parse(text);
-  if (!message) {
+  if (!message.ok()) {
     if (auto refusal = lone_surrogate_refusal(text)) {
       *error = std::move(*refusal);
       return std::nullopt;
     }
   }
-  if (!message || !message->is_object()) {
+  if (!message.ok() || !message->is_object()) {
     *error = "message du pont illisible : un objet JSON est attendu";
     return std::nullopt;
   }
@@ -63,8 +63,8 @@ std::optional<BridgeRequest> read_request(std::string_view text, std::string* er
     request.args = std::move(*args);
   if (const auto bulk = message->find("bulk"); bulk != message->end()) {
     const auto bad_bulk = [&] {
-      *error = "message du pont illisible : les textes de " +
-               encoding::guillemets(request.command) + " envoyés à part sont mal désignés";
+      *error = "message du pont illisible : les textes de " + base::guillemets(request.command) +
+               " envoyés à part sont mal désignés";
       return std::nullopt;
     };
     if (!bulk->is_object()) return bad_bulk();
@@ -89,14 +89,15 @@ std::string page_text(const json::Json& value) {
 }
 
 std::string joined_json(TextAnswer answer) {
-  json::Json value = json::parse(answer.json).value_or(json::Json::object());
+  base::Expected<json::Json> parsed = json::parse(answer.json);
+  json::Json value = parsed.ok() ? std::move(*parsed) : json::Json::object();
   value[answer.key] = std::move(answer.text);
   return page_text(value);
 }
 
 std::string refused_operation(std::string_view operation, std::string_view window) {
-  return "L'opération " + encoding::guillemets(operation) +
-         " n'est pas autorisée pour la fenêtre " + encoding::guillemets(window) + ".";
+  return "L'opération " + base::guillemets(operation) + " n'est pas autorisée pour la fenêtre " +
+         base::guillemets(window) + ".";
 }
 
 }  // namespace kelu::shell

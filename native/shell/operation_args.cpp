@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "encoding/unicode.h"
+#include "base/quote.h"
 
 namespace kelu::shell {
 namespace {
@@ -22,7 +22,7 @@ std::string describe(const Json& value) {
     case Json::value_t::number_float:
       return "le nombre " + value.dump();
     case Json::value_t::string:
-      return "le texte " + encoding::guillemets(value.get_ref<const std::string&>());
+      return "le texte " + base::guillemets(value.get_ref<const std::string&>());
     case Json::value_t::array:
       return "une liste";
     default:
@@ -53,16 +53,15 @@ const Json* OperationArgs::present(std::string_view key) {
 const Json* OperationArgs::required(std::string_view key) {
   const Json* value = present(key);
   if (!value && !failed())
-    fail("L'opération " + encoding::guillemets(operation_) + " demande l'argument " +
-         encoding::guillemets(key) + ".");
+    fail("L'opération " + base::guillemets(operation_) + " demande l'argument " +
+         base::guillemets(key) + ".");
   return value;
 }
 
 void OperationArgs::wrong_type(std::string_view key, std::string_view wanted,
                                std::string_view found) {
-  fail("L'argument " + encoding::guillemets(key) + " de l'opération " +
-       encoding::guillemets(operation_) + " doit être " + std::string(wanted) + ", pas " +
-       std::string(found) + ".");
+  fail("L'argument " + base::guillemets(key) + " de l'opération " + base::guillemets(operation_) +
+       " doit être " + std::string(wanted) + ", pas " + std::string(found) + ".");
 }
 
 void OperationArgs::fail(std::string error) {

@@ -10,17 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "json/json.h"
 
 namespace kelu::shell {
 
 using json::Json;
 
-// Success, or the shell's error text (never empty on failure).
-struct Result {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
+using base::Status;
+// The name the desktop implementation still gives the shell's outcomes.
+using Result = Status;
 
 enum class Theme { Light, Dark };
 
@@ -108,23 +107,23 @@ class Shell {
   virtual bool post(std::function<void()> task) = 0;
 
   // Builds a window and its web view and waits for the outcome. The window is shown when built.
-  virtual Result build_window(const WindowSettings& settings) = 0;
+  virtual Status build_window(const WindowSettings& settings) = 0;
 
   // Labels of the open windows, in opening order.
   virtual std::vector<std::string> windows() = 0;
 
   // Sends event with payload to the page of one window / of every open window.
-  virtual Result emit(const std::string& label, const std::string& event, const Json& payload) = 0;
+  virtual Status emit(const std::string& label, const std::string& event, const Json& payload) = 0;
   virtual void emit_all(const std::string& event, const Json& payload) = 0;
 
   // Window requests; each fails when label names no open window.
-  virtual Result restore(const std::string& label) = 0;  // un-minimise; nothing when not minimised
-  virtual Result show(const std::string& label) = 0;
-  virtual Result focus(const std::string& label) = 0;  // bring to the front and give the focus
+  virtual Status restore(const std::string& label) = 0;  // un-minimise; nothing when not minimised
+  virtual Status show(const std::string& label) = 0;
+  virtual Status focus(const std::string& label) = 0;  // bring to the front and give the focus
 
   // Starts printing the window's page. Returns once the request is taken: the print dialog
   // opens after the current bridge answer has gone out.
-  virtual Result print(const std::string& label) = 0;
+  virtual Status print(const std::string& label) = 0;
 
   // The desktop's own colour scheme (not the one the program gives its windows); nothing when
   // the desktop does not tell.
@@ -134,7 +133,7 @@ class Shell {
 struct Handlers {
   // Called once on the main thread when the loop has started, before any window exists.
   // A failure ends the process: "KeluText : <error>" on standard error, status 1.
-  std::function<Result(Shell&)> setup;
+  std::function<Status(Shell&)> setup;
   // Main thread, for every window event.
   std::function<void(Shell&, const WindowEvent&)> window_event;
   // Main thread; Exit comes once, after the last window is destroyed.

@@ -23,7 +23,7 @@ TEST(WriteJsonFile, WritesThePrettyFormIntoAFolderItCreates) {
   test_support::TempDir folder;
   fs::path file = folder.path() / "ca.tarvine.text" / "sub" / "preferences.json";
   json::Json prefs = *json::parse(R"({"theme":"dark","Font":"Noto Sans","recent":[],"zoom":1.1})");
-  EXPECT_EQ(write_json_file(file, prefs), std::nullopt);
+  EXPECT_TRUE(write_json_file(file, prefs).ok());
   EXPECT_EQ(content_of(file),
             "{\n  \"Font\": \"Noto Sans\",\n  \"recent\": [],\n  \"theme\": \"dark\",\n"
             "  \"zoom\": 1.1\n}");
@@ -32,7 +32,7 @@ TEST(WriteJsonFile, WritesThePrettyFormIntoAFolderItCreates) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);  // a folder the program makes in its data folder
 
   // Replacing leaves no temporary file behind.
-  EXPECT_EQ(write_json_file(file, json::Json::array({"/a", "/é"})), std::nullopt);
+  EXPECT_TRUE(write_json_file(file, json::Json::array({"/a", "/é"})).ok());
   EXPECT_EQ(content_of(file), "[\n  \"/a\",\n  \"/é\"\n]");
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
 }
@@ -41,13 +41,14 @@ TEST(WriteJsonFile, TellsTheTwoFailures) {
   test_support::TempDir folder;
   // A file stands where the folder should be: the system's text alone.
   std::ofstream(folder.path() / "blocker") << "x";
-  auto no_folder = write_json_file(folder.path() / "blocker" / "recent.json", json::Json::array());
-  ASSERT_TRUE(no_folder);
-  EXPECT_EQ(*no_folder, "File exists");
+  base::Status no_folder =
+      write_json_file(folder.path() / "blocker" / "recent.json", json::Json::array());
+  ASSERT_FALSE(no_folder.ok());
+  EXPECT_EQ(no_folder.error, "File exists");
   // The file cannot be replaced: the path, " : " and the reason.
   fs::path folder_in_the_way = folder.path() / "recent.json";
   fs::create_directory(folder_in_the_way);
-  EXPECT_EQ(write_json_file(folder_in_the_way, json::Json::array()),
+  EXPECT_EQ(write_json_file(folder_in_the_way, json::Json::array()).error,
             folder_in_the_way.string() + " : c'est un dossier");
 }
 
@@ -59,7 +60,7 @@ TEST(WriteJsonFile, ADocumentThatLinksToADeviceFifoOrSocketIsRefused) {
     fs::remove(link);
     fs::create_symlink(target, link);
     const mode_t kind = kelu::test_support::kind_at(target);
-    EXPECT_EQ(write_json_file(link, json::Json::object()),
+    EXPECT_EQ(write_json_file(link, json::Json::object()).error,
               link.string() + " : ce n'est pas un fichier ordinaire");
     EXPECT_EQ(kelu::test_support::kind_at(target), kind) << target;
     EXPECT_TRUE(fs::is_symlink(link));

@@ -16,8 +16,7 @@ json::Json load_prefs(const std::filesystem::path& data_dir) {
   return stored ? std::move(*stored) : json::Json::object();
 }
 
-std::optional<std::string> save_prefs(const std::filesystem::path& data_dir,
-                                      const json::Json& prefs) {
+base::Status save_prefs(const std::filesystem::path& data_dir, const json::Json& prefs) {
   return write_json_file(prefs_file(data_dir), prefs);
 }
 

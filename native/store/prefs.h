@@ -1,9 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
+#include "base/status.h"
 #include "json/json.h"
 
 namespace kelu::store {
@@ -12,8 +11,7 @@ namespace kelu::store {
 // missing or unreadable. The page validates them.
 json::Json load_prefs(const std::filesystem::path& data_dir);
 
-// Stores the page's preferences as they are. Nothing on success, else the write's error text.
-std::optional<std::string> save_prefs(const std::filesystem::path& data_dir,
-                                      const json::Json& prefs);
+// Stores the page's preferences as they are; on failure the write's error text.
+base::Status save_prefs(const std::filesystem::path& data_dir, const json::Json& prefs);
 
 }  // namespace kelu::store

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "store/whole_file.h"
+#include "store/json_file.h"
 #include "testing/temp_dir.h"
 
 namespace kelu::store {

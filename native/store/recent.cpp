@@ -41,8 +41,8 @@ std::vector<std::string> apply_recent_change(std::vector<std::string> list,
   return list;
 }
 
-std::optional<std::string> write_recent_files(const std::filesystem::path& data_dir,
-                                              const std::vector<std::string>& list) {
+base::Status write_recent_files(const std::filesystem::path& data_dir,
+                                const std::vector<std::string>& list) {
   return write_json_file(recent_file(data_dir), json::Json(list));
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace kelu::store {
 
 inline constexpr std::size_t recent_limit = 15;
@@ -26,8 +28,8 @@ std::vector<std::string> read_recent_files(const std::filesystem::path& data_dir
 std::vector<std::string> apply_recent_change(std::vector<std::string> list,
                                              const RecentChange& change);
 
-// Writes the list as "recent.json". Nothing on success, else the write's error text.
-std::optional<std::string> write_recent_files(const std::filesystem::path& data_dir,
-                                              const std::vector<std::string>& list);
+// Writes the list as "recent.json"; on failure the write's error text.
+base::Status write_recent_files(const std::filesystem::path& data_dir,
+                                const std::vector<std::string>& list);
 
 }  // namespace kelu::store

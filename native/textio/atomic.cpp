@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "process/unique_fd.h"
+#include "base/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
 #include "textio/stat.h"
@@ -17,7 +17,7 @@
 
 namespace kelu::textio {
 
-using process::UniqueFd;
+using base::UniqueFd;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "encoding/unicode.h"
+#include "base/utf8.h"
 
 namespace kelu::textio {
 
@@ -47,18 +47,18 @@ std::string decode_utf16_lossy(std::string_view bytes, std::endian order, bool& 
       }
       char32_t unit = unit_at(i++);
       if (unit < 0xD800 || unit > 0xDFFF) {
-        d = encoding::put_utf8(d, unit);
+        d = base::put_utf8(d, unit);
         continue;
       }
       if (unit <= 0xDBFF && i < units) {
         char32_t low = unit_at(i);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           ++i;
-          d = encoding::put_utf8(d, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          d = base::put_utf8(d, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
           continue;
         }
       }
-      d = encoding::put_utf8(d, 0xFFFD);
+      d = base::put_utf8(d, 0xFFFD);
       lossy = true;
     }
     out.resize(static_cast<std::size_t>(d - out.data()));
@@ -72,7 +72,7 @@ std::string decode_latin1(std::string_view bytes) {
   std::string out(bytes.size() + high, '\0');
   char* d = out.data();
   for (char c : bytes) {
-    d = encoding::put_utf8(d, static_cast<unsigned char>(c));
+    d = base::put_utf8(d, static_cast<unsigned char>(c));
   }
   return out;
 }

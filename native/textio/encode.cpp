@@ -1,6 +1,6 @@
 #include "textio/encode.h"
 
-#include "encoding/unicode.h"
+#include "base/utf8.h"
 
 namespace kelu::textio {
 
@@ -17,7 +17,7 @@ void encode_utf16(std::string_view text, std::endian order, std::string& out) {
     *d++ = little ? high : low;
   };
   for (std::size_t pos = 0; pos < text.size();) {
-    char32_t cp = encoding::next_code_point(text, pos);
+    char32_t cp = base::next_code_point(text, pos);
     if (cp < 0x10000) {
       put_unit(cp);
     } else {
@@ -28,12 +28,12 @@ void encode_utf16(std::string_view text, std::endian order, std::string& out) {
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
-std::optional<EncodeStop> encode_latin1(std::string_view text, std::string& out) {
+std::optional<encoding::Unmappable> encode_latin1(std::string_view text, std::string& out) {
   out.reserve(out.size() + text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t start = pos;
-    char32_t cp = encoding::next_code_point(text, pos);
-    if (cp > 0xFF) return EncodeStop{cp, start};
+    char32_t cp = base::next_code_point(text, pos);
+    if (cp > 0xFF) return encoding::Unmappable{cp, start};
     out.push_back(static_cast<char>(cp));
   }
   return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "encoding/unicode.h"
+#include "base/white_space.h"
 
 namespace kelu::textio {
 
@@ -27,7 +27,7 @@ std::optional<EncodingKind> quick_match(std::string_view trimmed) {
 }  // namespace
 
 std::optional<EncodingKind> parse_encoding_name(std::string_view name) {
-  std::string_view trimmed = encoding::trim_white_space(name);
+  std::string_view trimmed = base::trim_white_space(name);
   if (auto kind = quick_match(trimmed)) return kind;
   auto found = encoding::get_encoding(trimmed);
   if (!found) return std::nullopt;

@@ -14,6 +14,9 @@ namespace kelu::textio {
 // the caller the data exceeds the limit). `expected` sizes the buffer once. 0 or an errno.
 int read_up_to(int fd, std::size_t expected, std::size_t limit, std::string& out);
 
+// Reads at most count bytes into out, fewer only when the file ends first. 0 or an errno.
+int read_at_most(int fd, std::size_t count, std::string& out);
+
 // Writes every byte. 0 or an errno.
 int write_all(int fd, std::string_view bytes);
 

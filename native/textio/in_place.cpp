@@ -9,14 +9,14 @@
 #include <limits>
 #include <new>
 
-#include "encoding/unicode.h"
-#include "process/unique_fd.h"
+#include "base/quote.h"
+#include "base/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/stat.h"
 
 namespace kelu::textio {
 
-using process::UniqueFd;
+using base::UniqueFd;
 
 namespace {
 
@@ -144,7 +144,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
     // Only the failure's own text reaches the user (a "permission" or "notfound" answer would
     // put its fixed detail in its place), and it must say where the old content is.
     failure.kind = IoErrorKind::other;
-    failure.text += " ; l'ancien contenu est conservé dans " + encoding::guillemets(backup.path());
+    failure.text += " ; l'ancien contenu est conservé dans " + base::guillemets(backup.path());
   }
   return failure;
 }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "encoding/unicode.h"
-#include "process/process.h"
+#include "base/os_error.h"
+#include "base/quote.h"
 
 namespace kelu::textio {
 
@@ -25,7 +25,7 @@ IoError io_error_from_errno(int error_number) {
     default:
       break;
   }
-  return {kind, process::os_error_text(error_number)};
+  return {kind, base::os_error_text(error_number)};
 }
 
 bool has_nul(std::string_view path) {
@@ -56,7 +56,7 @@ AppError io_error_info(std::string_view path, const IoError& error) {
       out.code = "io";
       break;
   }
-  out.message = encoding::guillemets(path) + " : " + std::string(detail);
+  out.message = base::guillemets(path) + " : " + std::string(detail);
   return out;
 }
 

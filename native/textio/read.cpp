@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "base/quote.h"
+#include "base/unique_fd.h"
+#include "base/utf8.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
-#include "process/unique_fd.h"
 #include "textio/decode.h"
 #include "textio/detect.h"
 #include "textio/file_io.h"
@@ -17,7 +19,7 @@
 
 namespace kelu::textio {
 
-using process::UniqueFd;
+using base::UniqueFd;
 
 namespace {
 
@@ -30,19 +32,19 @@ std::optional<EncodingKind> kind_of_mark(std::string_view data) {
 }
 
 AppError folder_error(std::string_view path) {
-  return {.code = "folder", .message = encoding::guillemets(path) + " est un dossier."};
+  return {.code = "folder", .message = base::guillemets(path) + " est un dossier."};
 }
 
 AppError huge_error(std::string_view path, std::uint64_t size) {
   return {.code = "huge",
-          .message = encoding::guillemets(path) + " est trop volumineux (" +
+          .message = base::guillemets(path) + " est trop volumineux (" +
                      std::to_string(mebibytes(size)) + " Mo) pour KeluText.",
           .size = size};
 }
 
 AppError large_error(std::string_view path, std::uint64_t size) {
   return {.code = "large",
-          .message = encoding::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
+          .message = base::guillemets(path) + " fait " + std::to_string(mebibytes(size)) +
                      " Mo : l'ouvrir peut être lent.",
           .size = size};
 }
@@ -51,19 +53,32 @@ AppError binary_error() {
   return {.code = "binary", .message = "Ce fichier n'est pas un fichier texte (fichier binaire)."};
 }
 
-// Reads the whole file, at most `limit` + 1 bytes. O_NONBLOCK keeps the open of a FIFO swapped
-// in since the metadata was read from waiting for a writer; what was opened must still be a
-// regular file, which a read never blocks on.
-std::optional<IoError> read_file(const std::string& path, std::uint64_t expected,
-                                 std::uint64_t limit, std::string& out) {
+// What one read took from a file: its state when it was opened, and the bytes of that state.
+struct FileContent {
+  FileStat state;
+  std::string bytes;
+};
+
+// Reads the file as it stands when opened. Its state comes from the open descriptor before any
+// byte is read, and no more bytes are read than that state counts: a file that another program
+// keeps writing is read up to that point only, and any later write changes the file's state
+// away from the one answered, so the disk check sees it. Nothing is read when the state is
+// above `limit`. O_NONBLOCK keeps the open of a FIFO swapped in since the metadata was read
+// from waiting for a writer; what was opened must still be a regular file, which a read never
+// blocks on.
+std::optional<IoError> read_file(const std::string& path, std::uint64_t limit, FileContent& out) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd) return io_error_from_errno(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return io_error_from_errno(errno);
   if (!S_ISREG(st.st_mode)) return not_regular_file_error();
-  if (int error = read_up_to(fd.get(), static_cast<std::size_t>(expected),
-                             static_cast<std::size_t>(limit), out))
+  out.state = stat_descriptor(fd.get());
+  if (!out.state.exists) return io_error_from_errno(errno);
+  if (out.state.size > limit) return std::nullopt;
+  if (int error = read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
     return io_error_from_errno(error);
+  // Cut inside a character, valid UTF-8 would fall to the legacy guess as a whole.
+  complete_last_character(fd.get(), out.bytes, static_cast<std::size_t>(limit - out.state.size));
   return std::nullopt;
 }
 
@@ -74,6 +89,24 @@ bool writable(const std::string& path) {
 }
 
 }  // namespace
+
+void complete_last_character(int fd, std::string& bytes, std::size_t room) {
+  auto is_continuation = [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  };
+  std::size_t held = 0;  // continuation bytes at the end
+  while (held < 3 && held < bytes.size() && is_continuation(bytes[bytes.size() - 1 - held])) ++held;
+  if (held == bytes.size()) return;
+  const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - held]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length <= held + 1) return;
+  std::string rest;
+  if (read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
+  for (char byte : rest) {
+    if (!is_continuation(byte)) return;
+    bytes += byte;
+  }
+}
 
 std::optional<DecodedText> decode_text(std::string bytes,
                                        const std::optional<EncodingKind>& given) {
@@ -92,9 +125,14 @@ std::optional<DecodedText> decode_text(std::string bytes,
     out.kind = *sniffed;
   } else if (looks_binary(all)) {
     return std::nullopt;
-  } else if (encoding::is_valid_utf8(all)) {
-    out.kind = {EncodingKind::Utf8};
-    known_valid_utf8 = true;
+  } else if (base::is_valid_utf8(all)) {
+    // Seven-bit ISO-2022-JP is valid UTF-8 too; read as UTF-8 it shows its escapes.
+    if (encoding::is_iso_2022_jp_text(all)) {
+      out.kind = {EncodingKind::Other, encoding::Encoding::iso_2022_jp};
+    } else {
+      out.kind = {EncodingKind::Utf8};
+      known_valid_utf8 = true;
+    }
   } else {
     out.kind = {EncodingKind::Other, guess_legacy_encoding(all)};
   }
@@ -103,7 +141,7 @@ std::optional<DecodedText> decode_text(std::string bytes,
   std::string_view body = all.substr(skip);
   switch (out.kind.kind) {
     case EncodingKind::Utf8:
-      if (known_valid_utf8 || encoding::is_valid_utf8(body)) {
+      if (known_valid_utf8 || base::is_valid_utf8(body)) {
         bytes.erase(0, skip);
         out.text = std::move(bytes);
       } else {
@@ -149,21 +187,20 @@ ReadTextResult read_text_file(std::string_view path, const std::optional<std::st
   if (size > huge_file_limit) return huge_error(path, size);
   if (size > large_file_limit && !force) return large_error(path, size);
 
-  // The limit holds for what is actually read too: a file that grew since its metadata was
-  // read cannot fill the memory.
+  // The limit holds for the file as opened too: one that grew since its metadata was read
+  // cannot fill the memory.
   const std::uint64_t limit = force ? huge_file_limit : large_file_limit;
-  std::string bytes;
-  if (auto failure = read_file(system_path, size, limit, bytes))
-    return io_error_info(path, *failure);
-  if (bytes.size() > limit)
-    return force ? huge_error(path, bytes.size()) : large_error(path, bytes.size());
+  FileContent content;
+  if (auto failure = read_file(system_path, limit, content)) return io_error_info(path, *failure);
+  if (content.state.size > limit)
+    return force ? huge_error(path, content.state.size) : large_error(path, content.state.size);
 
   std::optional<EncodingKind> given;
   if (encoding) {
     given = parse_encoding_name(*encoding);
     if (!given) return unknown_encoding_error(*encoding);
   }
-  auto decoded = decode_text(std::move(bytes), given);
+  auto decoded = decode_text(std::move(content.bytes), given);
   if (!decoded) return binary_error();
 
   ReadResult result;
@@ -174,7 +211,7 @@ ReadTextResult read_text_file(std::string_view path, const std::optional<std::st
   result.mixed_eol = decoded->mixed_eol;
   result.lossy = decoded->lossy;
   result.readonly = !writable(system_path);
-  result.stat = stat_path(path);
+  result.stat = content.state;
   return result;
 }
 

@@ -29,6 +29,11 @@ struct DecodedText {
 // UTF-16 sniff, binary test, UTF-8, legacy guess. Nothing when detection finds binary content.
 std::optional<DecodedText> decode_text(std::string bytes, const std::optional<EncodingKind>& given);
 
+// When `bytes`, read from the file open at fd up to its position, end inside a UTF-8 character,
+// adds the rest of that character from what the file already holds past them: a writer caught
+// halfway through it. At most `room` bytes are added; none when the file holds no more.
+void complete_last_character(int fd, std::string& bytes, std::size_t room);
+
 using ReadTextResult = std::variant<ReadResult, AppError>;
 
 // The whole read of one file; `encoding` nothing means detect, `force` lifts the "large"

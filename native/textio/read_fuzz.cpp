@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "base/utf8.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 #include "textio/read.h"
 
 namespace {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(!kind);
       continue;
     }
-    check(kelu::encoding::is_valid_utf8(decoded->text));
+    check(kelu::base::is_valid_utf8(decoded->text));
     check(decoded->text.find('\r') == std::string::npos);
     if (kind) check(decoded->kind == *kind);
   }

@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "testing/special_files.h"
 #include "textio/test_files.h"
@@ -84,6 +89,13 @@ TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
       {"caf\xE9 cr\xE8me br\xFBl\xE9"
        "e \x80",
        {"café crème brûlée €", "windows-1252"}},
+      // Seven-bit ISO-2022-JP is valid UTF-8 but read as what it is; a terminal's colour
+      // codes, even beside an escape back to ASCII, and that escape alone leave a file UTF-8.
+      {"\x1B$BF|K\\8l\x1B(B\n", {"日本語\n", "ISO-2022-JP", false, Eol::lf}},
+      {"\x1B(Jyen \\\n", {"yen ¥\n", "ISO-2022-JP", false, Eol::lf}},
+      {"\x1B[31mred\x1B[0m\n", {"\x1B[31mred\x1B[0m\n", "UTF-8", false, Eol::lf}},
+      {"\x1B(B\x1B[m done\n", {"\x1B(B\x1B[m done\n", "UTF-8", false, Eol::lf}},
+      {"\x1B(Bplain\n", {"\x1B(Bplain\n", "UTF-8", false, Eol::lf}},
       // NUL bytes after the binary test's sample are text.
       {repeat("a", 8192) + std::string("\0b", 2),
        {repeat("a", 8192) + std::string("\0b", 2), "UTF-8"}},
@@ -255,7 +267,7 @@ TEST(ReadTextFile, OnlyRegularFilesAreRead) {
   ::close(writer);
 }
 
-TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {
+TEST(ReadTextFile, StatIsTheStateOfTheFileRead) {
   TempDir dir;
   std::string path = dir.file("a.txt");
   write_file(path, "hello");
@@ -263,6 +275,83 @@ TEST(ReadTextFile, StatIsTheFilesStateAfterTheRead) {
   EXPECT_TRUE(got.stat.exists);
   EXPECT_EQ(got.stat.size, 5u);
   EXPECT_GT(got.stat.mtime, 1700000000000u);
+}
+
+// Another program appending `piece` to a file about every millisecond, as a log writer does,
+// until the test ends it.
+class Appender {
+ public:
+  Appender(const std::string& path, const std::string& piece) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const timespec pause{0, 1000000};
+    for (;;) {
+      if (::write(fd, piece.data(), piece.size()) < 0) ::_exit(1);
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  ~Appender() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+TEST(ReadTextFile, AGrowingFileIsReadAsItWasWhenOpened) {
+  TempDir dir;
+  std::string path = dir.file("journal.log");
+  const std::string start = repeat("ligne de départ\n", 1 << 18);
+  write_file(path, start);
+  Appender appender(path, repeat("une ligne de plus\n", 4096));
+  auto size_now = [&] {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<std::size_t>(st.st_size);
+  };
+  while (size_now() == start.size()) ::usleep(1000);
+  for (int round = 0; round < 3; ++round) {
+    ReadResult got = read_ok(path, std::nullopt, true);
+    // The answered state is the one whose bytes the text holds: every later write shows as a
+    // change of it.
+    EXPECT_EQ(got.stat.size, got.text.size());
+    EXPECT_EQ(got.text.substr(0, start.size()), start);
+  }
+}
+
+TEST(CompleteLastCharacter, AddsWhatTheFileHoldsOfACharacterCutByTheRead) {
+  struct Case {
+    std::string file;
+    std::size_t read;  // bytes already read
+    std::size_t room;
+    std::string want;
+  } cases[] = {
+      {"caf\xC3\xA9\n", 4, 9, "caf\xC3\xA9"},
+      {"a\xE2\x82\xAC", 2, 9, "a\xE2\x82\xAC"},
+      {"a\xE2\x82\xAC", 3, 9, "a\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80!", 1, 9, "\xF0\x9F\x98\x80"},
+      {"a\xE2\x82\xAC", 2, 1, "a\xE2\x82"},  // no room past the size limit
+      {"caf\xC3", 4, 9, "caf\xC3"},          // the file ends there: nothing to add
+      {"caf\xC3"
+       "A",
+       4, 9, "caf\xC3"},                     // what follows is no part of it
+      {"caf\xC3\xA9", 5, 9, "caf\xC3\xA9"},  // whole already
+      {"ab", 1, 9, "a"},
+      {"\xA9\xA9", 1, 9, "\xA9"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string path = dir.file("cut.txt");
+    write_file(path, c.file);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes(c.read, '\0');
+    ASSERT_EQ(::read(fd, bytes.data(), c.read), static_cast<ssize_t>(c.read));
+    complete_last_character(fd, bytes, c.room);
+    ::close(fd);
+    EXPECT_EQ(bytes, c.want) << c.file;
+  }
 }
 
 TEST(DecodeText, EveryResultIsLfOnlyValidUtf8) {

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <climits>
 
-#include "encoding/unicode.h"
+#include "encoding/encoding.h"
 
 namespace kelu::textio {
 

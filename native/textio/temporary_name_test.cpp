@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoding/unicode.h"
+#include "base/utf8.h"
 
 namespace kelu::textio {
 namespace {
@@ -38,7 +38,7 @@ TEST(TemporaryFileName, FitsTheFolderLimitKeepingTheProcessAndCounter) {
   for (const Case& c : cases) {
     std::string name = temporary_file_name(c.name, c.pid, c.n, c.name_max);
     EXPECT_EQ(name, c.expected) << c.name;
-    EXPECT_TRUE(encoding::is_valid_utf8(name)) << c.name;
+    EXPECT_TRUE(base::is_valid_utf8(name)) << c.name;
   }
 }
 
@@ -48,7 +48,7 @@ TEST(TemporaryFileName, ALongAccentedNameFitsTheUsualLimitForEveryCounter) {
     std::string temporary = temporary_file_name(name, 4194304, n, 255);
     EXPECT_LE(temporary.size(), 255u);
     EXPECT_GE(temporary.size(), 254u);  // cut no further than a character boundary needs
-    EXPECT_TRUE(encoding::is_valid_utf8(temporary));
+    EXPECT_TRUE(base::is_valid_utf8(temporary));
     EXPECT_TRUE(temporary.ends_with(".kelutext-4194304-" + std::to_string(n) + ".tmp"));
   }
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/quote.h"
+#include "base/utf8.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 #include "textio/atomic.h"
 #include "textio/encode.h"
 #include "textio/encoding_names.h"
@@ -80,8 +81,8 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
                           std::string_view encoding) {
   std::uint64_t line = 1 + count_line_endings(text.substr(0, position)).breaks();
   std::string character;
-  encoding::append_utf8(character, ch);
-  std::string message = "Le caractère " + encoding::guillemets(character) + " (ligne " +
+  base::append_utf8(character, ch);
+  std::string message = "Le caractère " + base::guillemets(character) + " (ligne " +
                         std::to_string(line) + ") n'existe pas dans l'encodage " +
                         std::string(encoding) + ".";
   return {.code = "unmappable",

@@ -17,14 +17,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/hex.h"
+#include "base/utf8.h"
 #include "encoding/detail/codec.h"
 #include "encoding/detail/labels.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 
 namespace {
 
 using namespace kelu::encoding;
+namespace base = kelu::base;
 
 std::optional<Encoding> by_name(std::string_view name) {
   for (std::size_t i = 0; i < encoding_count; ++i) {
@@ -39,7 +41,7 @@ std::optional<std::string> from_hex(std::string_view hex) {
   std::string bytes;
   bytes.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    int hi = hex_digit_value(hex[i]), lo = hex_digit_value(hex[i + 1]);
+    int hi = base::hex_digit_value(hex[i]), lo = base::hex_digit_value(hex[i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     bytes.push_back(static_cast<char>(hi << 4 | lo));
   }
@@ -130,7 +132,7 @@ bool answer(std::string_view line, std::string& out) {
       if (separator) out.push_back(',');
       separator = true;
       text.clear();
-      append_utf8(text, cp);
+      base::append_utf8(text, cp);
       Encoded e = encode(*encoding, text);
       if (e.unmappable && e.bytes.empty() && e.unmappable->code_point == cp &&
           e.unmappable->offset == 0) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "encoding/detail/indexes.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 
 namespace kelu::encoding::detail {
 

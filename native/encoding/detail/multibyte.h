@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "encoding/detail/ascii.h"
+#include "base/ascii.h"
 #include "encoding/detail/codec.h"
 #include "encoding/detail/sink.h"
 
@@ -106,7 +106,7 @@ bool decode_sequences(std::string_view bytes, std::string& out, Step step) {
   bool errors = false;
   for (std::size_t i = 0; i < n;) {
     if (p[i] < 0x80) {
-      std::size_t run = ascii_run(p + i, n - i);
+      std::size_t run = base::ascii_run(p + i, n - i);
       sink.append(bytes.substr(i, run));
       i += run;
       continue;
@@ -148,7 +148,7 @@ Stop encode_scalars(std::string_view text, std::string& out, Step step) {
   std::size_t pos = 0;
   while (pos < n) {
     if (p[pos] < 0x80) {
-      std::size_t run = ascii_run(p + pos, n - pos);
+      std::size_t run = base::ascii_run(p + pos, n - pos);
       sink.append(text.substr(pos, run));
       pos += run;
       continue;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "encoding/unicode.h"
+#include "base/utf8.h"
 
 namespace kelu::encoding::detail {
 
@@ -39,7 +39,7 @@ class Sink {
   // One scalar value as UTF-8.
   void put(char32_t cp) {
     char* d = room(4);
-    commit(static_cast<std::size_t>(put_utf8(d, cp) - d));
+    commit(static_cast<std::size_t>(base::put_utf8(d, cp) - d));
   }
 
   // A long run goes to the string directly.

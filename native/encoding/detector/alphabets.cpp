@@ -16,27 +16,31 @@ namespace kelu::encoding::detector {
 namespace {
 
 // The single-byte encodings worth guessing, in the order that settles ties: equal scores mean
-// the data decodes alike, and the encoding of French text comes first. Those of smaller use
-// pay a toll that settles a short text torn between two real readings. (ISO-8859-8-I decodes
-// as ISO-8859-8; macintosh text is too rare to be worth a wrong guess.)
+// the data decodes alike, and the encoding of French text comes first. Each pays a toll by its
+// use where the program's users are (the "ca" domain): the encodings of French text none, the
+// others of wide use some, the little-used ones more. (ISO-8859-8-I decodes as ISO-8859-8.)
+// Greek in ISO-8859-7 comes before windows-1253: a text whose one telling symbol is unknown to
+// the model (the euro sign or ¤, ₯ or ¥) is likelier the former's.
+enum class Use : std::uint8_t { home, common, little };
 struct Choice {
   Encoding encoding;
-  bool little_used;
+  Use use;
 };
 constexpr Choice single_byte_encodings[] = {
-    {Encoding::windows_1252, false},  {Encoding::iso_8859_15, false},
-    {Encoding::windows_1250, false},  {Encoding::iso_8859_2, false},
-    {Encoding::iso_8859_16, true},    {Encoding::windows_1251, false},
-    {Encoding::koi8_r, false},        {Encoding::koi8_u, false},
-    {Encoding::ibm866, false},        {Encoding::iso_8859_5, false},
-    {Encoding::x_mac_cyrillic, true}, {Encoding::windows_1253, false},
-    {Encoding::iso_8859_7, false},    {Encoding::windows_1254, false},
-    {Encoding::iso_8859_3, true},     {Encoding::windows_1255, false},
-    {Encoding::iso_8859_8, false},    {Encoding::windows_1256, false},
-    {Encoding::iso_8859_6, false},    {Encoding::windows_1257, false},
-    {Encoding::iso_8859_13, false},   {Encoding::iso_8859_4, true},
-    {Encoding::iso_8859_10, true},    {Encoding::iso_8859_14, true},
-    {Encoding::windows_1258, false},  {Encoding::windows_874, false},
+    {Encoding::windows_1252, Use::home},     {Encoding::iso_8859_15, Use::home},
+    {Encoding::windows_1250, Use::common},   {Encoding::iso_8859_2, Use::common},
+    {Encoding::iso_8859_16, Use::little},    {Encoding::windows_1251, Use::common},
+    {Encoding::koi8_r, Use::common},         {Encoding::koi8_u, Use::common},
+    {Encoding::ibm866, Use::common},         {Encoding::iso_8859_5, Use::common},
+    {Encoding::x_mac_cyrillic, Use::little}, {Encoding::iso_8859_7, Use::common},
+    {Encoding::windows_1253, Use::common},   {Encoding::windows_1254, Use::common},
+    {Encoding::iso_8859_3, Use::little},     {Encoding::windows_1255, Use::common},
+    {Encoding::iso_8859_8, Use::common},     {Encoding::windows_1256, Use::common},
+    {Encoding::iso_8859_6, Use::common},     {Encoding::windows_1257, Use::common},
+    {Encoding::iso_8859_13, Use::common},    {Encoding::iso_8859_4, Use::little},
+    {Encoding::iso_8859_10, Use::little},    {Encoding::iso_8859_14, Use::little},
+    {Encoding::windows_1258, Use::little},   {Encoding::windows_874, Use::common},
+    {Encoding::macintosh, Use::little},
 };
 
 // A model in an encoding is a candidate when the encoding can write this share of the model's
@@ -48,12 +52,21 @@ constexpr double least_coverage = 0.5;
 // with a byte beyond ASCII, which tell the encoding, weigh this many times more.
 constexpr int non_ascii_pair_weight = 64;
 
-// How many of the candidates that best explain the non-ASCII characters alone are scored on
-// pairs.
-constexpr std::size_t pair_scored = 16;
-
-// The toll of a little-used encoding: two nats of a pair beyond ASCII.
-constexpr std::int64_t little_used_toll = 2 * log_scale * non_ascii_pair_weight;
+// The tolls, in nats of a pair beyond ASCII. They settle a short text torn between two real
+// readings (French with one ù or â, which its models seldom met, against a Baltic reading);
+// a text with a few characters that only another encoding reads well pays them and still wins.
+constexpr std::int64_t toll_of(Use use) {
+  constexpr std::int64_t nats = log_scale * non_ascii_pair_weight;
+  switch (use) {
+    case Use::home:
+      return 0;
+    case Use::common:
+      return 3 * nats;
+    case Use::little:
+      return 8 * nats;
+  }
+  return 0;
+}
 
 bool is_letter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
@@ -122,8 +135,7 @@ std::vector<Candidate> make_candidates() {
     const index::Table& table = *detail::single_byte_index(choice.encoding);
     for (const AlphabetModel& model : alphabet_models) {
       if (letter_coverage(model, table) < least_coverage) continue;
-      Candidate c{&model, choice.encoding, choice.little_used ? little_used_toll : 0, {}, {}, {},
-                  {}};
+      Candidate c{&model, choice.encoding, toll_of(choice.use), {}, {}, {}, {}};
       for (unsigned byte = 0; byte < 0x100; ++byte) {
         char32_t cp = decoded(table, byte);
         ClassMember member = member_of(model, cp);
@@ -143,22 +155,28 @@ const std::vector<Candidate>& candidates() {
   return all;
 }
 
-// The log-likelihood of the pairs through a candidate, each pair weighing weight times.
+// The log-likelihood of the pairs through a candidate, each pair weighing weight times, added
+// to start. Every pair lowers it: once below bound (a reading already scored) it is given as
+// it stands, the rest left unscored.
 std::int64_t pair_score(const Candidate& c, const std::vector<BytePairs::Entry>& entries,
-                        int weight) {
+                        int weight, std::int64_t start = 0,
+                        std::int64_t bound = std::numeric_limits<std::int64_t>::min()) {
   const AlphabetModel& model = *c.model;
   const std::size_t k = model.class_count;
-  std::int64_t score = 0;
+  std::int64_t score = start;
   for (const BytePairs::Entry& e : entries) {
     unsigned first = e.pair >> 8;
     unsigned second = e.pair & 0xFF;
     int case_weight =
-        c.cases[second] == uncased ? 0 : model.cases[c.cases[first] * 2 + c.cases[second]];
+        c.cases[second] == uncased
+            ? 0
+            : model.cases[((second >= 0x80 ? 3 : 0) + c.cases[first]) * 2 + c.cases[second]];
     score +=
-        static_cast<std::int64_t>(e.count) *
+        weight * static_cast<std::int64_t>(e.count) *
         (model.pairs[c.classes[first] * k + c.classes[second]] + c.shares[second] + case_weight);
+    if (score < bound) break;
   }
-  return weight * score;
+  return score;
 }
 
 }  // namespace
@@ -174,16 +192,14 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
   }
   std::map<const AlphabetModel*, std::int64_t> ascii_scores;
 
-  // First a cheap estimate, the ASCII pairs and the likelihood of the non-ASCII characters
-  // alone (each in about two pairs): the candidates it ranks far down would need an unlikely
-  // text to win on all the pairs. A model read through encodings that decode the data's bytes
-  // alike is scored once, through the encoding that pays the least toll and comes first.
-  struct Ranked {
-    std::int64_t estimate;
-    std::size_t index;
+  // A model read through encodings that decode the data's bytes alike is scored once, through
+  // the encoding that pays the least toll and comes first.
+  struct Reading {
+    std::size_t index;      // the candidate's
+    std::int64_t estimate;  // the ASCII pairs and the non-ASCII characters alone
   };
-  std::vector<Ranked> ranked;
-  std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> readings;
+  std::vector<Reading> readings;
+  std::map<std::pair<const AlphabetModel*, std::string>, std::size_t> seen;
   const std::vector<Candidate>& all = candidates();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Candidate& c = all[i];
@@ -202,36 +218,36 @@ std::optional<AlphabetGuess> best_alphabet(const BytePairs& pairs) {
     auto [ascii, first_of_model] = ascii_scores.try_emplace(c.model, 0);
     if (first_of_model) ascii->second = pair_score(c, ascii_entries, 1);
     std::int64_t estimate = ascii->second + 2 * non_ascii_pair_weight * non_ascii;
-    auto [seen, added] = readings.try_emplace({c.model, reading}, ranked.size());
+    auto [same, added] = seen.try_emplace({c.model, reading}, readings.size());
     if (added) {
-      ranked.push_back({estimate, i});
-    } else if (c.toll < all[ranked[seen->second].index].toll) {
-      ranked[seen->second].index = i;
+      readings.push_back({i, estimate});
+    } else if (c.toll < all[readings[same->second].index].toll) {
+      readings[same->second].index = i;
     }
   }
-  // Equal estimates keep the candidates' own order, which settles ties.
-  auto by_estimate = [](const Ranked& a, const Ranked& b) {
+  // Every reading is scored on all the pairs (an estimate that would leave some out ranks far
+  // down a language whose telling letters its text seldom holds: ù in French, ë in Dutch), the
+  // likeliest by the estimate first: a reading falls behind the best so far after a few pairs.
+  std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
     return a.estimate != b.estimate ? a.estimate > b.estimate : a.index < b.index;
-  };
-  const std::size_t kept = std::min(ranked.size(), pair_scored);
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), by_estimate);
-  ranked.resize(kept);
-  std::sort(ranked.begin(), ranked.end(),
-            [](const Ranked& a, const Ranked& b) { return a.index < b.index; });
-
+  });
   std::optional<AlphabetGuess> best;
-  for (const Ranked& r : ranked) {
+  std::size_t best_index = 0;
+  for (const Reading& r : readings) {
     const Candidate& c = all[r.index];
-    std::int64_t score =
-        ascii_scores[c.model] + pair_score(c, entries, non_ascii_pair_weight) - c.toll;
-    if (!best || score > best->pair_score) {
+    const std::int64_t start = ascii_scores[c.model] - c.toll;
+    const std::int64_t score =
+        best ? pair_score(c, entries, non_ascii_pair_weight, start, best->pair_score)
+             : pair_score(c, entries, non_ascii_pair_weight, start);
+    // Equal scores keep the candidates' own order, which settles ties.
+    if (!best || score > best->pair_score || (score == best->pair_score && r.index < best_index)) {
       std::int64_t non_ascii = 0;
       for (unsigned byte = 0x80; byte < 0x100; ++byte) {
         non_ascii += static_cast<std::int64_t>(bytes[byte]) *
                      (c.model->non_ascii[c.classes[byte]] + c.shares[byte]);
       }
       best = AlphabetGuess{c.encoding, c.model->language, score, non_ascii};
+      best_index = r.index;
     }
   }
   // The data may decode alike in an encoding listed before the winner's: that one is named.

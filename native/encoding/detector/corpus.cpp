@@ -3,8 +3,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace kelu::encoding::detector {
 namespace {
@@ -79,17 +79,12 @@ struct Size {
 };
 constexpr Size sizes[] = {{300, 8}, {4096, 4}, {102400, 1}};
 
+// The lines of a corpus file, each a string.
 std::vector<std::string> read_strings(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream all;
-  all << in.rdbuf();
   std::vector<std::string> out;
-  std::string text = all.str();
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = std::min(text.find('\0', start), text.size());
-    if (end > start) out.push_back(text.substr(start, end - start));
-    start = end + 1;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.push_back(std::move(line));
   }
   return out;
 }
@@ -115,6 +110,17 @@ std::string sample(const std::vector<std::string>& strings, std::size_t first, s
   return out;
 }
 
+// Romanian S and T with a comma below (ISO-8859-16) written with a cedilla (windows-1250).
+std::string with_cedillas(std::string text) {
+  constexpr std::pair<std::string_view, std::string_view> forms[] = {
+      {"ș", "ş"}, {"ț", "ţ"}, {"Ș", "Ş"}, {"Ț", "Ţ"}};
+  for (const auto& [comma, cedilla] : forms) {
+    for (std::size_t at = text.find(comma); at != std::string::npos; at = text.find(comma, at))
+      text.replace(at, comma.size(), cedilla);
+  }
+  return text;
+}
+
 }  // namespace
 
 Corpus make_corpus(const std::string& folder) {
@@ -130,8 +136,9 @@ Corpus make_corpus(const std::string& folder) {
       std::size_t total = 0;
       for (const std::string& s : encoded) total += s.size() + 1;
       for (const Size& size : sizes) {
-        // Samples far enough apart not to share strings; none when the text is too short.
-        if (total < size.bytes * size.samples) continue;
+        // Samples far enough apart not to share strings, none when the text is too short for
+        // them; a single sample goes round its text as often as it needs.
+        if (size.samples > 1 && total < size.bytes * size.samples) continue;
         for (std::size_t k = 0; k < size.samples; ++k) {
           std::size_t first = k * encoded.size() / size.samples;
           corpus.files.push_back(
@@ -149,8 +156,13 @@ std::string prose(const std::string& folder, const std::string& language, Encodi
 }
 
 bool reads_alike(const CorpusFile& file, Encoding guess) {
-  return guess == file.encoding ||
-         decode(guess, file.bytes).text == decode(file.encoding, file.bytes).text;
+  if (guess == file.encoding) return true;
+  std::string read = decode(guess, file.bytes).text;
+  std::string truth = decode(file.encoding, file.bytes).text;
+  if (file.language == "ro") {
+    for (std::string* text : {&read, &truth}) *text = with_cedillas(*text);
+  }
+  return read == truth;
 }
 
 }  // namespace kelu::encoding::detector

@@ -1,8 +1,8 @@
 #pragma once
 
-// The detector's accuracy corpus: natural text from the catalogue domains the models never saw
-// (written by corpus.mjs, one file of NUL-separated strings per language), joined into
-// paragraphs and encoded in each language's usual legacy encodings, at three sizes.
+// The detector's accuracy corpus: natural text of catalogue domains the models never saw (kept in
+// text/corpus, one string a line, one file per language), joined into paragraphs and encoded in
+// each language's usual legacy encodings, at three sizes.
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@ struct CorpusFile {
   std::string bytes;
 };
 
-// Every file of the corpus, and the languages the machine's catalogues hold no text of.
+// Every file of the corpus, and the languages the folder holds no text of.
 struct Corpus {
   std::vector<CorpusFile> files;
   std::vector<std::string> missing;
@@ -33,7 +33,9 @@ std::string prose(const std::string& folder, const std::string& language, Encodi
                   std::size_t size);
 
 // Whether a guess reads the file as its own encoding does (an ISO-8859-1 file read as
-// windows-1252 is right as long as no byte 0x80-0x9F occurs).
+// windows-1252 is right as long as no byte 0x80-0x9F occurs). Romanian S and T with a comma
+// below or with a cedilla are one letter: a text that holds no other byte ISO-8859-16 and
+// windows-1250 read differently is the same text in both, named by the encoding of wider use.
 bool reads_alike(const CorpusFile& file, Encoding guess);
 
 }  // namespace kelu::encoding::detector

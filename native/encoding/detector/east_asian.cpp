@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "encoding/detail/ascii.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "encoding/detector/models.h"
-#include "encoding/unicode.h"
 
 namespace kelu::encoding::detector {
 namespace {
@@ -38,7 +38,7 @@ char32_t only_character(Encoding encoding, std::string_view bytes) {
   Decoded d = decode(encoding, bytes);
   if (d.had_errors || d.text.empty()) return 0;
   std::size_t pos = 0;
-  return next_code_point(d.text, pos);
+  return base::next_code_point(d.text, pos);
 }
 
 bool starts_longer(Encoding encoding, unsigned lead, unsigned second) {
@@ -109,7 +109,7 @@ void EastAsianProbe::run(std::string_view block) {
   for (std::size_t i = 0; i < n && legal_;) {
     unsigned lead = p[i];
     if (lead < 0x80) {
-      i += detail::ascii_run(p + i, n - i);
+      i += base::ascii_run(p + i, n - i);
       continue;
     }
     if (s.one_byte_kind[lead - 0x80] == character) {

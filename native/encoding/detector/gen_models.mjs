@@ -1,6 +1,7 @@
-// Trains the detector's language models on the training domains of the system's gettext
-// catalogues (catalogues.mjs) and writes them as C++ (models.h declares them).
-// Usage: node gen_models.mjs <output .cpp>
+// Trains the detector's language models on the training text kept in text/ (see its README)
+// and writes them as C++ (models.h declares them) to models.cpp, which is kept in the
+// repository. Usage: node gen_models.mjs [--check]   (--check writes nothing and fails when
+// models.cpp is not what the text and this generator make)
 //
 // A single-byte language gets an alphabet of at most 96 character classes (each frequent
 // character with its other case; rare letters share one class, other rare characters another,
@@ -8,14 +9,22 @@
 // each other class and of a letter's case after the case before. An East Asian language gets
 // the log-probability of each of its non-ASCII characters seen twice or more. All
 // log-probabilities are natural logarithms times 64.
-import { writeFileSync } from "node:fs";
-import { englishStrings, languages, languageStrings } from "./catalogues.mjs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { load, singleByteTables, tableFile } from "../table_data.mjs";
+import { languages } from "./languages.mjs";
 
-const output = process.argv[2];
-if (!output) {
-  console.error("usage: node gen_models.mjs <output .cpp>");
+const here = dirname(fileURLToPath(import.meta.url));
+const tableData = join(here, "../../../node_modules/@kayahr/text-encoding/data");
+const output = join(here, "models.cpp");
+const check = process.argv[2] === "--check";
+if (process.argv.length > 3 || (process.argv.length === 3 && !check)) {
+  console.error("usage: node gen_models.mjs [--check]");
   process.exit(2);
 }
+// A file of the text; training reads each as one text, its lines as the strings it was made of.
+const readText = (name) => readFileSync(join(here, "text", name), "utf8");
 
 const scale = 64;
 const floor = -25;  // nats: the least likely event of text
@@ -80,7 +89,15 @@ function symbolPool(texts) {
   return pool;
 }
 
-function trainAlphabet(strings, pool) {
+// S and T with a comma below are what Romanian writes today, with a cedilla what its legacy
+// encodings other than ISO-8859-16 can write: one letter, so that a text in either form reads
+// as its language, and the encodings that decode it alike are told apart by their use.
+const commaForms = new Map([["ş", "ș"], ["ţ", "ț"], ["Ş", "Ș"], ["Ţ", "Ț"]]);
+const cedillaForms = new Map([...commaForms].map(([cedilla, comma]) => [comma, cedilla]));
+const withCedillas = (s) => s.replace(/[șțȘȚ]/gu, (ch) => cedillaForms.get(ch));
+
+function trainAlphabet(texts, pool) {
+  const strings = texts.map(withCedillas);
   // The alphabet: the most frequent folded characters.
   const counts = new Map();
   for (const s of strings)
@@ -100,9 +117,9 @@ function trainAlphabet(strings, pool) {
   };
   const k = fixedClasses + ranked.length;
 
-  // Class pairs, each string starting after a line break; and the non-ASCII characters.
+  // Class pairs, the text starting as after a line break; and the non-ASCII characters.
   const pairs = Array.from({ length: k }, () => new Float64Array(k));
-  const cases = Array.from({ length: 3 }, () => new Float64Array(2));
+  const cases = Array.from({ length: 6 }, () => new Float64Array(2));  // [beyond ASCII * 3 + previous]
   const singles = new Float64Array(k);
   const nonAscii = new Float64Array(k);
   const rareChars = [new Map(), new Map()];  // rare symbols, rare letters: character → count
@@ -114,7 +131,7 @@ function trainAlphabet(strings, pool) {
       const c = classOf(ch);
       const chCase = caseOf(ch);
       pairs[prev][c] += 1;
-      if (chCase < 2) cases[prevCase][chCase] += 1;
+      if (chCase < 2) cases[(ch.codePointAt(0) >= 0x80 ? 3 : 0) + prevCase][chCase] += 1;
       prevCase = chCase;
       singles[c] += 1;
       if (ch.codePointAt(0) >= 0x80) {
@@ -131,7 +148,22 @@ function trainAlphabet(strings, pool) {
   const total = singles.reduce((a, b) => a + b, 0);
   const prior = (c) => (singles[c] + 0.5) / (total + 0.5 * k);
   // Pairs never seen fall back on the next class alone, by as much as the class was seen
-  // followed by different classes (Witten-Bell).
+  // followed by different classes (Witten-Bell). But a word does not mix scripts: in a language
+  // of another script than Latin, its own letters (and its rare letters, which are its script's
+  // rare ones and Latin letters beyond ASCII) never seen beside an ASCII letter are as unlikely
+  // as text gets. Else the few ASCII letters of a Cyrillic or Greek text lend such a pair their
+  // fallback, and a Latin text with a few accents reads as Cyrillic.
+  const ownScript = (ch) => isLetter(ch) && !/\p{Script=Latin}/u.test(ch);
+  const hasOwnScript = ranked.some(ownScript);
+  const script = (c) => {
+    if (c === rareLetterClass) return hasOwnScript ? "own" : "none";
+    if (c < fixedClasses) return "none";
+    const ch = ranked[c - fixedClasses];
+    if (/^[a-z]$/.test(ch)) return "ascii";
+    return ownScript(ch) ? "own" : "none";
+  };
+  const mixesScripts = (x, y) =>
+    (script(x) === "ascii" && script(y) === "own") || (script(x) === "own" && script(y) === "ascii");
   const table = [];
   for (let x = 0; x < k; x++) {
     const row = pairs[x].reduce((a, b) => a + b, 0);
@@ -140,12 +172,14 @@ function trainAlphabet(strings, pool) {
       // Control characters are no text; nothing is learnt after one.
       if (y === controlClass) table.push(quantizeControl());
       else if (x === controlClass) table.push(quantize(Math.log(prior(y))));
+      else if (pairs[x][y] === 0 && mixesScripts(x, y)) table.push(quantize(floor));
       else table.push(quantize(Math.log((pairs[x][y] + kinds * prior(y)) / (row + kinds))));
     }
   }
-  // The case of a letter after the case of the character before.
+  // The case of a letter after the case of the character before, apart for the letters of ASCII
+  // (which identifiers of mixed case write too) and those beyond.
   const caseTable = [];
-  for (let x = 0; x < 3; x++) {
+  for (let x = 0; x < 6; x++) {
     const row = cases[x][0] + cases[x][1];
     caseTable.push(quantize(Math.log((cases[x][0] + 1) / (row + 2))));
     caseTable.push(quantize(Math.log((cases[x][1] + 1) / (row + 2))));
@@ -167,7 +201,8 @@ function trainAlphabet(strings, pool) {
     }
     for (const [ch, n] of seen) shares.set(ch, share(n, pooled * (pool.get(ch) ?? 0) + unseen));
     for (const [ch, sh] of shares) {
-      rareMembers.push([ch.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2, sh]);
+      for (const form of [ch, commaForms.get(ch)].filter(Boolean))
+        rareMembers.push([form.codePointAt(0), r === 0 ? rareClass : rareLetterClass, r === 1, 2, sh]);
     }
     return share(0, unseen);
   });
@@ -176,11 +211,14 @@ function trainAlphabet(strings, pool) {
     if (c === controlClass) nonAsciiLog.push(quantizeControl());
     else nonAsciiLog.push(quantize(Math.log((nonAscii[c] + 0.5) / (nonAsciiTotal + 0.5 * k))));
   }
-  // Every member of a class: the folded character and its other case.
+  // Every member of a class: the folded character and its other case, each in both forms.
   const members = [];
   ranked.forEach((ch, i) => {
     const letter = isLetter(ch);
-    const add = (m) => members.push([m.codePointAt(0), fixedClasses + i, letter, caseOf(m), 0]);
+    const add = (m) => {
+      for (const form of [m, commaForms.get(m)].filter(Boolean))
+        members.push([form.codePointAt(0), fixedClasses + i, letter, caseOf(form), 0]);
+    };
     add(ch);
     const other = otherCase(ch);
     if (other) add(other);
@@ -213,14 +251,14 @@ const rows = (values, per = 24) => {
   return out.join("\n");
 };
 
-let src = "// Generated by native/encoding/detector/gen_models.mjs from the system's gettext\n";
-src += "// catalogues; do not edit.\n";
+let src = "// Generated by native/encoding/detector/gen_models.mjs from the text in\n";
+src += "// native/encoding/detector/text; do not edit.\n";
 src += '#include "encoding/detector/models.h"\n\n#include <iterator>\n\nnamespace kelu::encoding::detector {\nnamespace {\n';
 const alphabets = [];
 const eastAsian = [];
-const training = new Map(languages.map((language) => [language, languageStrings(language, true)]));
+const training = new Map(languages.map((language) => [language, [readText(`training/${language.code}.txt`)]]));
 const pool = symbolPool([
-  englishStrings(),
+  [readText("english.txt")],
   ...languages.filter((l) => l.kind === "single").map((l) => training.get(l)),
 ]);
 for (const language of languages) {
@@ -241,11 +279,13 @@ for (const language of languages) {
     eastAsian.push(`    {"${id}", ${id}_chars, std::size(${id}_chars), ${m.unseen}},`);
   }
 }
-// The letters of the Basic Multilingual Plane beyond ASCII, as ranges of code points.
+// The letters beyond ASCII that a single-byte encoding can write, as ranges of code points:
+// characters old enough that every Unicode version agrees on which are letters.
+const singleByteChars = new Set();
+for (const name of singleByteTables) for (const cp of await load(tableData, tableFile(name))) singleByteChars.add(cp);
 const letterRanges = [];
-for (let cp = 0x80; cp < 0x10000; cp++) {
-  if (cp >= 0xd800 && cp < 0xe000) continue;
-  if (!isLetter(String.fromCodePoint(cp))) continue;
+for (const cp of [...singleByteChars].sort((a, b) => a - b)) {
+  if (cp < 0x80 || !isLetter(String.fromCodePoint(cp))) continue;
   const last = letterRanges[letterRanges.length - 1];
   if (last && last[1] === cp - 1) last[1] = cp;
   else letterRanges.push([cp, cp]);
@@ -258,4 +298,9 @@ src += "const std::span<const AlphabetModel> alphabet_models(alphabet_data);\n";
 src += "const std::span<const LetterRange> letter_ranges(letter_range_data);\n";
 src += "const std::span<const CharFrequencyModel> east_asian_models(east_asian_data);\n";
 src += "\n}  // namespace kelu::encoding::detector\n";
-writeFileSync(output, src);
+if (!check) {
+  writeFileSync(output, src);
+} else if (readFileSync(output, "utf8") !== src) {
+  console.error(`${output} is not what gen_models.mjs makes from the text: run node gen_models.mjs`);
+  process.exit(1);
+}

@@ -5,14 +5,15 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "encoding/detector/alphabets.h"
 #include "encoding/detector/byte_pairs.h"
 #include "encoding/detector/east_asian.h"
 #include "encoding/detector/models.h"
 #include "encoding/encoding.h"
-#include "encoding/unicode.h"
 
 // The legacy-encoding guess: one pass over the data counts its byte pairs (which score every
 // single-byte candidate at once) and walks it in each multi-byte encoding until the first
@@ -110,16 +111,9 @@ Scan scan(std::string_view bytes) {
     }
   }
   std::vector<Scan> scans = run_all(tasks, threads);
-  Scan out;
-  for (const Scan& s : scans) out.merge(s);
-  return out;
-}
-
-// ISO-2022-JP is seven-bit: it shifts into JIS X 0208 with an escape sequence.
-bool iso_2022_jp(std::string_view bytes) {
-  return (bytes.find("\x1B$B") != std::string_view::npos ||
-          bytes.find("\x1B$@") != std::string_view::npos) &&
-         !decode(Encoding::iso_2022_jp, bytes).had_errors;
+  Scan& out = scans[0];
+  for (std::size_t t = 1; t < scans.size(); ++t) out.merge(scans[t]);
+  return std::move(out);
 }
 
 }  // namespace
@@ -127,8 +121,8 @@ bool iso_2022_jp(std::string_view bytes) {
 Encoding guess_legacy(std::string_view bytes) {
   // UTF-8 (seven-bit data included) and UTF-16 with its byte-order mark are no legacy
   // encodings: the caller has ruled them out, and windows-1252 is the answer when it has not.
-  if (is_valid_utf8(bytes)) {
-    return iso_2022_jp(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
+  if (base::is_valid_utf8(bytes)) {
+    return is_iso_2022_jp_text(bytes) ? Encoding::iso_2022_jp : Encoding::windows_1252;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return Encoding::windows_1252;
   Scan s = scan(bytes);
@@ -142,6 +136,19 @@ Encoding guess_legacy(std::string_view bytes) {
     return east->encoding;
   }
   return alphabet ? alphabet->encoding : Encoding::windows_1252;
+}
+
+bool is_iso_2022_jp_text(std::string_view bytes) {
+  // Most data holds no escape at all: one quick search settles it.
+  if (bytes.find('\x1B') == std::string_view::npos) return false;
+  // An escape back to ASCII alone shifts nothing: no text of its own, no ISO-2022-JP.
+  const bool shifts = bytes.find("\x1B$@") != std::string_view::npos ||
+                      bytes.find("\x1B$B") != std::string_view::npos ||
+                      bytes.find("\x1B(J") != std::string_view::npos;
+  return shifts &&
+         std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+         !decode(Encoding::iso_2022_jp, bytes).had_errors;
 }
 
 }  // namespace kelu::encoding

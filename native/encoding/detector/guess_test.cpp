@@ -53,6 +53,44 @@ TEST(Detector, NamesTheLegacyEncodingOfTheData) {
   }
 }
 
+// Kinds of text once misread: a page of markup with one accented word (once windows-874), a
+// short Italian text (windows-1251), a Romanian text with the cedilla letters windows-1250
+// writes (ISO-8859-16), Greek with an elided word, whose apostrophe windows-1253 reads as a
+// capital alpha, and a price in drachmas, which it reads as a yen sign, and French written on a
+// Macintosh (windows-1256).
+TEST(Detector, ReadsTheKindsOnceMisread) {
+  const std::string page =
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\"><title>Page</title>"
+      "<style>body{font-family:Arial;margin:0}td{padding:4px}</style></head><body><table "
+      "width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td class=\"nav\">"
+      "<a href=\"index.htm\">Home</a> | <a href=\"news.htm\">News</a></td></tr><tr><td>Café"
+      "</td></tr></table></body></html>";
+  struct Case {
+    const char* iconv_name;
+    std::string_view text;
+    Encoding expected;
+  } cases[] = {
+      {"WINDOWS-1252", page, Encoding::windows_1252},
+      {"ISO-8859-1", "Dove può andare? Là, più su.", Encoding::windows_1252},
+      {"WINDOWS-1250", "Fişierul nu a putut fi deschis. Încercaţi din nou mai târziu.",
+       Encoding::windows_1250},
+      {"ISO-8859-7", "Δεν μπορώ να το κάνω, σ’ το λέω.", Encoding::iso_8859_7},
+      {"ISO-8859-7", "Τιμή 10 ₯", Encoding::iso_8859_7},
+      {"MACINTOSH", french, Encoding::macintosh},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guess_legacy(convert(c.iconv_name, c.text)), c.expected)
+        << c.iconv_name << ": " << c.text;
+  }
+}
+
+// A word or a line of French, with a letter or two beyond ASCII, is read as French: its models
+// have seldom met ù, â or ï, and a Baltic, Hebrew or Cyrillic reading once won.
+TEST(Detector, ShortFrenchIsWindows1252) {
+  for (std::string_view text : {"Où ça ?", "Créé le 3 mai.", "naïve", "Çà et là", "coût", "Tâche"})
+    EXPECT_EQ(guess_legacy(convert("WINDOWS-1252", text)), Encoding::windows_1252) << text;
+}
+
 // Data of a megabyte and more is cut into blocks counted on several threads.
 TEST(Detector, BigDataGetsTheSameAnswers) {
   std::string koi8, sjis;

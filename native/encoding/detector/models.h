@@ -1,6 +1,7 @@
 #pragma once
 
-// The detector's language models, trained at build time (gen_models.mjs) on natural text.
+// The detector's language models, trained by gen_models.mjs on the kept text (text/) and kept
+// in models.cpp.
 // Log-probabilities are natural logarithms times 64, rounded.
 
 #include <cstddef>
@@ -38,10 +39,12 @@ struct AlphabetModel {
   std::size_t class_count;
   const ClassMember* members;  // sorted by code point; the rare characters seen too
   std::size_t member_count;
-  const std::int16_t* pairs;      // [previous class * class_count + class]: log P(class | previous)
-  const std::int16_t* cases;      // [previous case * 2 + case]: log P(a letter's case | previous)
-  const std::int16_t* non_ascii;  // [class]: log P(class | the character is not ASCII)
-  std::int16_t unseen_share;      // log P(a character never seen | the rare class)
+  const std::int16_t* pairs;  // [previous class * class_count + class]: log P(class | previous)
+  // [(beyond ASCII * 3 + previous case) * 2 + case]: log P(a letter's case | the case before),
+  // apart for the letters of ASCII and those beyond
+  const std::int16_t* cases;
+  const std::int16_t* non_ascii;     // [class]: log P(class | the character is not ASCII)
+  std::int16_t unseen_share;         // log P(a character never seen | the rare class)
   std::int16_t unseen_letter_share;  // log P(a letter never seen | the rare letter class)
 };
 

@@ -8,15 +8,15 @@
 namespace kelu::instance::testing {
 
 ServedListener::ServedListener(std::string token, LaunchTaker take, PeerCheck peer_is_ours) {
-  std::optional<Socket> listener = listen_loopback(nullptr);
-  if (!listener) {
+  base::Expected<Socket> listener = listen_loopback();
+  if (!listener.ok()) {
     ADD_FAILURE() << "no loopback listener";
     return;
   }
-  port_ = *local_port(*listener, nullptr);
-  std::optional<ConnectionLoop> loop = ConnectionLoop::open(
-      std::move(*listener), std::move(token), std::move(take), std::move(peer_is_ours), nullptr);
-  if (!loop) {
+  port_ = *local_port(*listener);
+  base::Expected<ConnectionLoop> loop = ConnectionLoop::open(
+      std::move(*listener), std::move(token), std::move(take), std::move(peer_is_ours));
+  if (!loop.ok()) {
     ADD_FAILURE() << "no connection loop";
     return;
   }

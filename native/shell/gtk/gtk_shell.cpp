@@ -6,7 +6,7 @@
 #include <cstring>
 #include <future>
 
-#include "encoding/unicode.h"
+#include "base/quote.h"
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/automation.h"
 #include "shell/gtk/page_window.h"
@@ -16,7 +16,7 @@
 namespace kelu::shell::gtk {
 
 std::string no_such_window(std::string_view label) {
-  return "La fenêtre " + encoding::guillemets(label) + " n'est pas ouverte.";
+  return "La fenêtre " + base::guillemets(label) + " n'est pas ouverte.";
 }
 
 GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {
@@ -74,7 +74,7 @@ Result GtkShell::build_window(const WindowSettings& settings) {
         // A build posted just before the exit event would open a window that dies at once.
         if (ended_) return {loop_ended};
         if (find(settings.label)) {
-          return {"La fenêtre " + encoding::guillemets(settings.label) + " existe déjà."};
+          return {"La fenêtre " + base::guillemets(settings.label) + " existe déjà."};
         }
         windows_.push_back(std::make_unique<PageWindow>(*this, settings));
         ++windows_opened_;
@@ -176,7 +176,7 @@ void GtkShell::window_destroyed(PageWindow& window) {
 
 void GtkShell::command(PageWindow&, CommandRequest request, Responder responder) {
   if (!handlers_.command) {
-    responder.reject(Json("commande inconnue : " + encoding::guillemets(request.command)));
+    responder.reject(Json("commande inconnue : " + base::guillemets(request.command)));
     return;
   }
   handlers_.command(*this, std::move(request), std::move(responder));

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "encoding/unicode.h"
+#include "base/quote.h"
 #include "shell/gtk/page_window.h"
 #include "shell/menu_text.h"
 
@@ -227,7 +227,7 @@ void MenuRegistry::create(OperationCall& call) {
   GtkWidget* widget = make_widget(object, accelerators_, window_.view);
   if (!widget) {
     return call.responder.reject(
-        Json("Type d'objet de menu inconnu : " + encoding::guillemets(*kind) + "."));
+        Json("Type d'objet de menu inconnu : " + base::guillemets(*kind) + "."));
   }
   const int rid = add(widget);
   if (GTK_IS_MENU_ITEM(widget) && !GTK_IS_SEPARATOR_MENU_ITEM(widget) &&

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quote.h"
 #include "config/app_config.h"
-#include "encoding/unicode.h"
 #include "shell/gtk/dialogs.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/menus.h"
@@ -72,7 +72,7 @@ void set_theme(OperationCall& call) {
   PageWindow* window = target(call);
   if (!window) return;
   if (theme && *theme != "dark" && *theme != "light") {
-    return call.responder.reject(Json("Thème inconnu : " + encoding::guillemets(*theme) + "."));
+    return call.responder.reject(Json("Thème inconnu : " + base::guillemets(*theme) + "."));
   }
   if (theme) {
     window->set_theme(*theme == "dark" ? Theme::Dark : Theme::Light);
@@ -147,7 +147,7 @@ void resolve_directory(OperationCall& call) {
     if (documents) return call.responder.resolve(documents);
     return call.responder.reject(Json("Le dossier Documents est introuvable."));
   }
-  call.responder.reject(Json("Dossier inconnu : " + encoding::guillemets(*directory) + "."));
+  call.responder.reject(Json("Dossier inconnu : " + base::guillemets(*directory) + "."));
 }
 
 void join(OperationCall& call) {
@@ -210,7 +210,7 @@ void run_operation(PageWindow& caller, const std::string& operation, const Json&
   const auto it = operations().find(operation);
   if (it == operations().end()) {
     responder.reject(
-        Json("L'opération " + encoding::guillemets(operation) + " n'est pas prise en charge ici."));
+        Json("L'opération " + base::guillemets(operation) + " n'est pas prise en charge ici."));
     return;
   }
   OperationCall call{caller, OperationArgs(operation, args), responder};

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "encoding/unicode.h"
+#include "base/quote.h"
+#include "base/utf8.h"
 #include "shell/gtk/messages.h"
 #include "shell/gtk/page_window.h"
 #include "shell/sealed_memfd.h"
@@ -61,7 +62,7 @@ struct Taking {
 };
 
 std::string bulk_error(const BulkArgument& argument, std::string_view what) {
-  return "message du pont illisible : le texte de " + encoding::guillemets(argument.key) +
+  return "message du pont illisible : le texte de " + base::guillemets(argument.key) +
          " envoyé à part " + std::string(what);
 }
 
@@ -72,7 +73,7 @@ void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
     std::string text(size.value_or(0), '\0');
     if (!size || !read_sealed(taking->fds[i], text.data(), text.size())) {
       taking->error = bulk_error(taking->request.bulk[i], "est illisible");
-    } else if (!encoding::is_valid_utf8(text)) {
+    } else if (!base::is_valid_utf8(text)) {
       taking->error = bulk_error(taking->request.bulk[i], "n'est pas de l'UTF-8");
     }
     taking->texts.push_back(std::move(text));

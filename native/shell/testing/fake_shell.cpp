@@ -14,7 +14,7 @@ bool FakeShell::post(std::function<void()> task) {
   return true;
 }
 
-shell::Result FakeShell::build_window(const shell::WindowSettings& settings) {
+base::Status FakeShell::build_window(const shell::WindowSettings& settings) {
   std::lock_guard lock(lock_);
   built_.push_back(settings);
   if (!next_build_error_.empty()) return {std::exchange(next_build_error_, {})};
@@ -27,8 +27,8 @@ std::vector<std::string> FakeShell::windows() {
   return open_;
 }
 
-shell::Result FakeShell::emit(const std::string& label, const std::string& event,
-                              const shell::Json& payload) {
+base::Status FakeShell::emit(const std::string& label, const std::string& event,
+                             const shell::Json& payload) {
   std::lock_guard lock(lock_);
   if (std::exchange(close_on_next_emit_, false))
     open_.erase(std::remove(open_.begin(), open_.end(), label), open_.end());
@@ -42,23 +42,23 @@ void FakeShell::emit_all(const std::string& event, const shell::Json& payload) {
   for (const std::string& label : open_) emitted_.push_back({label, event, payload});
 }
 
-shell::Result FakeShell::window_request(const std::string& verb, const std::string& label) {
+base::Status FakeShell::window_request(const std::string& verb, const std::string& label) {
   std::lock_guard lock(lock_);
   if (std::find(open_.begin(), open_.end(), label) == open_.end()) return {"no window " + label};
   requests_.push_back(verb + " " + label);
   return {};
 }
 
-shell::Result FakeShell::restore(const std::string& label) {
+base::Status FakeShell::restore(const std::string& label) {
   return window_request("restore", label);
 }
-shell::Result FakeShell::show(const std::string& label) {
+base::Status FakeShell::show(const std::string& label) {
   return window_request("show", label);
 }
-shell::Result FakeShell::focus(const std::string& label) {
+base::Status FakeShell::focus(const std::string& label) {
   return window_request("focus", label);
 }
-shell::Result FakeShell::print(const std::string& label) {
+base::Status FakeShell::print(const std::string& label) {
   return window_request("print", label);
 }
 

@@ -20,15 +20,15 @@ class FakeShell : public shell::Shell {
   };
 
   bool post(std::function<void()> task) override;
-  shell::Result build_window(const shell::WindowSettings& settings) override;
+  base::Status build_window(const shell::WindowSettings& settings) override;
   std::vector<std::string> windows() override;
-  shell::Result emit(const std::string& label, const std::string& event,
-                     const shell::Json& payload) override;
+  base::Status emit(const std::string& label, const std::string& event,
+                    const shell::Json& payload) override;
   void emit_all(const std::string& event, const shell::Json& payload) override;
-  shell::Result restore(const std::string& label) override;
-  shell::Result show(const std::string& label) override;
-  shell::Result focus(const std::string& label) override;
-  shell::Result print(const std::string& label) override;
+  base::Status restore(const std::string& label) override;
+  base::Status show(const std::string& label) override;
+  base::Status focus(const std::string& label) override;
+  base::Status print(const std::string& label) override;
 
   // Test controls.
   void fail_next_build(std::string error);
@@ -43,7 +43,7 @@ class FakeShell : public shell::Shell {
   std::vector<std::string> requests();  // "restore main", "show main", "focus main", ...
 
  private:
-  shell::Result window_request(const std::string& verb, const std::string& label);
+  base::Status window_request(const std::string& verb, const std::string& label);
 
   std::mutex lock_;
   std::vector<std::string> open_;

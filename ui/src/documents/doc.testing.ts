@@ -41,6 +41,7 @@ export function testDoc(options: TestDocOptions = {}): Doc {
     modified: false,
     missing: false,
     stat: null,
+    knownStat: null,
     readonly: false,
     banner: null,
     ...fields,

@@ -38,6 +38,11 @@ export interface Doc {
   modified: boolean;
   missing: boolean;
   stat: FileStat | null;
+  /**
+   * The file's state that the text stands for: as last read, written, or acknowledged with the
+   * changed banner's "Ignorer". Saving over a file that no longer has it asks first.
+   */
+  knownStat: FileStat | null;
   readonly: boolean;
   banner: Banner | null;
 }
@@ -78,6 +83,12 @@ export const DELETED_BANNER: Banner = {
   kind: "deleted",
   text: "Le fichier a été supprimé ou déplacé sur le disque. Enregistrez pour le recréer.",
 };
+
+/** Whether two states of one file are the same: both absent, or the same time stamp and size. */
+export function sameStat(a: FileStat, b: FileStat): boolean {
+  if (!a.exists || !b.exists) return a.exists === b.exists;
+  return a.mtime === b.mtime && a.size === b.size;
+}
 
 type MetaFields = Pick<Doc, "encoding" | "bom" | "eol">;
 

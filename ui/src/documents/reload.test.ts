@@ -46,7 +46,7 @@ describe("the disk check", () => {
     if (missing) expect(t.title).toBe("• a.txt (/) — KeluText");
   });
 
-  it("checks every watched file in one call and compares with the stat current at the answer", async () => {
+  it("checks every watched file in one call, against the stat and path current at the answer", async () => {
     const t = testWindow();
     const a = await opened(t, "/a.txt");
     t.ws.newDoc();
@@ -55,9 +55,10 @@ describe("the disk check", () => {
     const call = await t.next("statFiles");
     expect(call.args).toEqual([["/a.txt", "/b.txt"]]);
     a.stat = at(3000); // a save answered meanwhile
-    call.resolve([at(3000), at(1000)]);
+    b.path = "/c.txt"; // and a save under another name
+    call.resolve([at(3000), GONE]);
     await checking;
-    expect([a.banner, b.banner]).toEqual([null, null]);
+    expect([a.banner, b.banner, b.missing]).toEqual([null, null, false]);
   });
 
   it("keeps the changed banner's wording in step with the document's edits", async () => {

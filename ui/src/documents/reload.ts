@@ -2,7 +2,7 @@
 import { type FileStat, type ReadResult, toAppError } from "../backend";
 import { replaceKeepingCursor, sameDoc } from "../editor/editor";
 import { encodingLabel } from "../encodings";
-import { DELETED_BANNER, type Doc, changedBanner, docTitle, metaKey } from "./doc";
+import { DELETED_BANNER, type Doc, changedBanner, docTitle, metaKey, sameStat } from "./doc";
 import type { Workspace } from "./workspace";
 
 /** Period of the disk check, in milliseconds. */
@@ -55,6 +55,7 @@ export async function reloadDoc(
   doc.modified = false;
   doc.missing = false;
   doc.stat = r.stat;
+  doc.knownStat = r.stat;
   doc.readonly = r.readonly;
   doc.banner = r.lossy
     ? { kind: "warn", text: `Certains octets ne sont pas valides en ${encodingLabel(r.encoding, r.bom)} (affichés « � »).` }
@@ -67,35 +68,44 @@ export async function reloadDoc(
 /** What the disk says of one document, against its stat at the moment the answer arrives. */
 function applyStat(doc: Doc, now: FileStat): boolean {
   const old = doc.stat;
-  if (!old) return false;
+  if (!old || sameStat(old, now)) return false;
   if (!now.exists) {
-    if (!old.exists) return false;
     doc.missing = true;
     doc.stat = now;
     doc.banner = DELETED_BANNER;
     return true;
   }
-  if (old.exists && now.mtime === old.mtime && now.size === old.size) return false;
   doc.stat = now;
   doc.missing = false;
   doc.banner = changedBanner(doc.modified);
   return true;
 }
 
+/**
+ * Drops the document's banner. "Ignorer" on the changed banner also takes the file as it now
+ * is for the one the document stands for, so a save no longer asks about that change.
+ */
+export function dismissBanner(ws: Workspace, doc: Doc): void {
+  if (doc.banner?.kind === "changed") doc.knownStat = doc.stat;
+  doc.banner = null;
+  ws.rerender();
+}
+
 /** One check of every watched file of the window, in a single call. */
 export async function checkDisk(ws: Workspace): Promise<void> {
   const watched = ws.docs.filter((doc) => doc.path !== null && doc.stat !== null);
   if (watched.length === 0) return;
+  const paths = watched.map((doc) => doc.path!);
   let stats: FileStat[];
   try {
-    stats = await ws.backend.statFiles(watched.map((doc) => doc.path!));
+    stats = await ws.backend.statFiles(paths);
   } catch {
     return;
   }
   let changed = false;
   watched.forEach((doc, i) => {
     // A document closed or saved under another name meanwhile is not this path's any more.
-    if (!ws.isOpen(doc) || doc.path !== watched[i].path || !stats[i]) return;
+    if (!ws.isOpen(doc) || doc.path !== paths[i] || !stats[i]) return;
     if (applyStat(doc, stats[i])) changed = true;
   });
   if (!changed) return;

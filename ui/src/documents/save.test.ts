@@ -1,8 +1,18 @@
 import { describe, expect, it } from "vitest";
 import { BANNERS } from "./doc";
 import { openPath } from "./open";
+import { checkDisk, dismissBanner } from "./reload";
 import { closeDoc, closeThisWindow, confirmCloseDoc, saveAllDocs, saveDoc } from "./save";
-import { type TestWindow, readResult, testWindow, tick } from "./workspace.testing";
+import { type TestWindow, readResult, testWindow as heldWindow, tick } from "./workspace.testing";
+
+const GONE = { exists: false, mtime: 0, size: 0 };
+
+/** A window whose files nobody else writes: a save's look at the disk finds what it knows. */
+function testWindow(): TestWindow {
+  const t = heldWindow();
+  t.disk = (paths) => paths.map((path) => t.ws.docs.find((doc) => doc.path === path)?.knownStat ?? GONE);
+  return t;
+}
 
 const stat = (mtime = 2000) => ({ exists: true, mtime, size: 1 });
 const type = (view: import("@codemirror/view").EditorView, text: string) =>
@@ -127,6 +137,91 @@ describe("saving", () => {
     await saving;
     expect(docs.map((d) => d.path)).toEqual(["/one.txt", null, null]);
     expect(t.calls.map((c) => c.command)).toEqual(["recent"]);
+  });
+});
+
+describe("saving over a file that changed on disk", () => {
+  const QUESTION =
+    "Fichier modifié sur le disque: « a.txt » a été modifié sur le disque par un autre programme. L'enregistrer maintenant remplacera cette version plus récente par la vôtre.";
+  const known = { exists: true, mtime: 1000, size: 3 };
+
+  it.each([
+    // [case, state the document knows, state on disk at the save, asks]
+    ["written by another program", known, { exists: true, mtime: 5000, size: 9 }, true],
+    ["only its time stamp moved", known, { exists: true, mtime: 1001, size: 3 }, true],
+    ["created where there was none", GONE, { exists: true, mtime: 5000, size: 9 }, true],
+    ["unchanged", known, known, false],
+    ["gone from disk", known, GONE, false],
+  ] as const)("%s", async (_, before, onDisk, asks) => {
+    for (const answer of ["cancel", "overwrite"]) {
+      const t = testWindow();
+      const doc = await opened(t, "/a.txt", "abc", { stat: before });
+      t.disk = () => [onDisk];
+      t.answers.push(answer);
+      const saving = saveDoc(t.ws, doc);
+      const writes = !asks || answer === "overwrite";
+      if (writes) (await t.next("writeText")).resolve(stat());
+      expect(await saving).toBe(writes);
+      expect(t.shown).toEqual(asks ? [QUESTION] : []);
+      expect(t.calls.map((c) => c.command)).toEqual(writes ? ["recent"] : []);
+      expect(doc.view.state.doc.toString()).toBe("abc");
+    }
+  });
+
+  it("Ignorer on the changed banner, a save or a reload makes the file's new state the known one", async () => {
+    const t = heldWindow();
+    const doc = await opened(t, "/a.txt", "abc", { stat: known });
+    const checking = checkDisk(t.ws);
+    (await t.next("statFiles")).resolve([stat(5000)]);
+    await checking;
+    expect(doc.banner?.kind).toBe("changed");
+    dismissBanner(t.ws, doc);
+    t.disk = () => [stat(5000)];
+    const saving = saveDoc(t.ws, doc);
+    (await t.next("writeText")).resolve(stat(6000));
+    expect(await saving).toBe(true);
+    expect(t.shown).toEqual([]);
+    expect(doc.knownStat).toEqual(stat(6000));
+  });
+
+  it("a save waiting for the document's previous write is checked against that write", async () => {
+    const t = testWindow();
+    const doc = await opened(t, "/a.txt");
+    let onDisk = doc.knownStat!;
+    t.disk = () => [onDisk];
+    type(doc.view, "1");
+    const first = saveDoc(t.ws, doc);
+    const write1 = await t.next("writeText");
+    type(doc.view, "2");
+    const second = saveDoc(t.ws, doc);
+    onDisk = stat(1);
+    write1.resolve(onDisk);
+    (await t.next("writeText")).resolve(stat(2));
+    expect(await Promise.all([first, second])).toEqual([true, true]);
+    expect(t.shown).toEqual([]);
+  });
+
+  it("a path chosen in the save dialog is not looked at: the dialog asked about replacing it", async () => {
+    const t = heldWindow();
+    const doc = await opened(t, "/a.txt");
+    const saving = saveDoc(t.ws, doc, true);
+    (await t.next("saveDialog")).resolve("/a.txt");
+    (await t.next("writeText")).resolve(stat());
+    expect(await saving).toBe(true);
+  });
+
+  it("Annuler stops save all and keeps the window open with its text", async () => {
+    const t = testWindow();
+    const doc = await opened(t, "/a.txt");
+    type(doc.view, "!");
+    t.disk = () => [stat(5000)];
+    t.answers.push("cancel");
+    await saveAllDocs(t.ws);
+    t.answers.push("save", "cancel");
+    expect(await closeThisWindow(t.ws)).toBe(false);
+    expect(t.shown.filter((text) => text === QUESTION)).toHaveLength(2);
+    expect([t.ws.docs.length, doc.view.state.doc.toString(), doc.modified]).toEqual([1, "abc!", true]);
+    expect(t.calls.map((c) => c.command)).toEqual([]);
   });
 });
 

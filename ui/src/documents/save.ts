@@ -5,6 +5,7 @@ import { sameDoc, setLanguage } from "../editor/editor";
 import { defaultExtension, detectLanguage } from "../languages";
 import { type Doc, docTitle, metaKey, needsSave } from "./doc";
 import { addRecent, defaultFolder } from "./open";
+import { confirmOverwrite, newerOnDisk } from "./overwrite";
 import type { Workspace } from "./workspace";
 
 /** What one write put on disk: the text object and the settings it was written with. */
@@ -12,6 +13,9 @@ interface Written {
   text: Text;
   meta: string;
 }
+
+/** What a guarded write answers instead of writing when the file changed since it was known. */
+const NEWER_ON_DISK = Symbol("newer on disk");
 
 // At most one write per document: a save asked while one runs waits for it, then writes the
 // text of that moment, so an older write can never land after a newer one.
@@ -43,16 +47,21 @@ async function askTarget(ws: Workspace, doc: Doc, as: boolean): Promise<string |
 /** Writes the document; true when it is on disk. `as` asks for a new path. */
 export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<boolean> {
   let target = doc.path;
+  // A path chosen in the save dialog was confirmed there, overwriting included.
+  let guardNewer = true;
   if (target === null || as) {
     target = await askTarget(ws, doc, as);
     if (target === null || !ws.isOpen(doc)) return false;
+    guardNewer = false;
   }
   const path = target;
   for (;;) {
     const written: Written = { text: doc.view.state.doc, meta: "" };
-    let stat: FileStat;
+    let stat: FileStat | typeof NEWER_ON_DISK;
     try {
-      stat = await oneWriteAtATime(doc, () => {
+      stat = await oneWriteAtATime(doc, async () => {
+        // Checked after any earlier write of this document has answered, so never against it.
+        if (guardNewer && (await newerOnDisk(ws, doc, path))) return NEWER_ON_DISK;
         // The text and settings of the moment the write starts.
         written.text = doc.view.state.doc;
         written.meta = metaKey(doc);
@@ -80,6 +89,11 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
         { label: "Annuler", value: "cancel" },
       ]);
       return answer === "as" && ws.isOpen(doc) ? saveDoc(ws, doc, true) : false;
+    }
+    if (stat === NEWER_ON_DISK) {
+      if (!(await confirmOverwrite(ws, doc)) || !ws.isOpen(doc)) return false;
+      guardNewer = false;
+      continue;
     }
     if (!ws.isOpen(doc)) return true;
     afterSave(ws, doc, path, stat, written);
@@ -110,6 +124,7 @@ export function afterSave(
   doc.modified = !sameDoc(doc.view.state.doc, written.text) || metaKey(doc) !== written.meta;
   doc.missing = false;
   doc.stat = stat;
+  doc.knownStat = stat;
   doc.readonly = false;
   if (doc.banner?.kind !== "warn") doc.banner = null;
   if (moved && doc.langAuto) {

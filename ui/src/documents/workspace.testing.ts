@@ -1,7 +1,7 @@
 // A window's documents without a window, for the flows' tests: the native side is a fake whose
 // answers the test holds back and releases, questions are answered by a script, and every dialog
 // or message shown is recorded.
-import type { ReadResult } from "../backend";
+import type { FileStat, ReadResult } from "../backend";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { type Backend, type WindowHooks, Workspace } from "./workspace";
 
@@ -22,6 +22,8 @@ export interface TestWindow {
   answers: string[];
   prefs: Prefs;
   title: string;
+  /** When set, answers `statFiles` at once instead of holding the call. */
+  disk: ((paths: readonly string[]) => FileStat[]) | null;
   /** Waits until a call of that command is pending and takes it. */
   next(command: string): Promise<HeldCall>;
 }
@@ -48,7 +50,9 @@ export function testWindow(hooks: Partial<WindowHooks> = {}): TestWindow {
   document.body.append(editors);
   const calls: HeldCall[] = [];
   const held = (command: string) => (...args: unknown[]) =>
-    new Promise((resolve, reject) => calls.push({ command, args, resolve, reject }));
+    command === "statFiles" && t.disk
+      ? Promise.resolve(t.disk(args[0] as string[]))
+      : new Promise((resolve, reject) => calls.push({ command, args, resolve, reject }));
   const fake = new Proxy({} as Backend, { get: (_, name) => held(String(name)) });
   const t: TestWindow = {
     ws: null as unknown as Workspace,
@@ -57,6 +61,7 @@ export function testWindow(hooks: Partial<WindowHooks> = {}): TestWindow {
     answers: [],
     prefs: { ...DEFAULT_PREFS },
     title: "",
+    disk: null,
     async next(command) {
       for (let i = 0; i < 50; i++) {
         const index = calls.findIndex((call) => call.command === command);

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kelu::base {
+
+// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+inline int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace kelu::base
