@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import {
   binary, launch, programPid, root, sleep, typeInEditor, waitFor, webProcesses, windowView, xdotool,
 } from "./harness.mjs";
@@ -155,10 +155,12 @@ function placed(place) {
     return program;
   };
 }
-// The program copied alone: no extension next to it nor in an installation's folder.
+// The program copied with its desktop shell only: no extension next to it nor in an
+// installation's folder.
 const withoutExtension = placed((folder) => {
   mkdirSync(join(folder, "bin"));
   copyFileSync(binary, join(folder, "bin", "kelutext"));
+  copyFileSync(join(dirname(binary), "libkelutext-shell.so"), join(folder, "bin", "libkelutext-shell.so"));
   return join(folder, "bin", "kelutext");
 });
 // The program as the build installs it: the extension sits in the library folder.

@@ -1,7 +1,8 @@
 // Documents in a real window (Xvfb, WebKitWebDriver, key presses from xdotool), each figure a
 // ratio against a baseline measured in the same run:
 //   - opening a 5 MB UTF-8 source file, from the drop that hands its path to the page to the
-//     first frame showing its text, vs the read_text call alone on the same file;
+//     first frame showing its text, vs the read_text call on the same file plus a bare editor
+//     view built with the same extensions as the page's (before any colouring) on its text;
 //   - keystroke to paint in a 5 MB document vs an empty one, median and 95th percentile;
 //   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
 //     that take turns;
@@ -71,6 +72,40 @@ function timeOpening(browser, path, firstLine) {
   );
 }
 
+// Time to the end of the first frame of a bare view, built from the extensions the page's own
+// editor was created with, holding text and shown over the window.
+function timeBareView(browser, text, firstLine) {
+  return browser.executeAsync(
+    function (text, firstLine, done) {
+      const model = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
+      const host = document.createElement("div");
+      host.style.cssText = "position:fixed;inset:0;z-index:10;display:flex;background:white";
+      document.body.append(host);
+      const start = performance.now();
+      const view = new model.constructor({
+        state: model.state.constructor.create({ doc: text, extensions: model.state.config.base }),
+        parent: host,
+      });
+      view.dom.style.flex = "1";
+      const frame = () =>
+        requestAnimationFrame(() => {
+          if (host.querySelector(".cm-line")?.textContent !== firstLine) return frame();
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => {
+            const took = performance.now() - start;
+            view.destroy();
+            host.remove();
+            done(took);
+          };
+          channel.port2.postMessage(null);
+        });
+      frame();
+    },
+    text,
+    firstLine,
+  );
+}
+
 async function opening(display, folder) {
   const text = sourceText(BIG);
   const paths = writeFiles(folder, "source", ".js", OPENINGS + 1, text);
@@ -79,15 +114,25 @@ async function opening(display, folder) {
   try {
     const reads = [];
     const opens = [];
+    const bares = [];
     for (const path of paths) {
       reads.push(await timeCommand(win.browser, "read_text", { path, encoding: null, force: false }, 1));
+      bares.push(await timeBareView(win.browser, text, firstLine));
+      await sleep(500);
       opens.push(await timeOpening(win.browser, path, firstLine));
       await sleep(1000);
     }
     // The first opening also loads the language's colouring: it is the warm-up.
     const open = median(opens.slice(1));
     const read = median(reads.slice(1));
-    printRatio(`opening a ${mb(BIG)} source file to first paint`, ms(open), `read_text ${ms(read)}`, open / read, 1.5);
+    const bare = median(bares.slice(1));
+    printRatio(
+      `opening a ${mb(BIG)} source file to first paint`,
+      ms(open),
+      `read_text ${ms(read)} + bare view ${ms(bare)}`,
+      open / (read + bare),
+      1.2,
+    );
   } finally {
     await win.close();
   }

@@ -33,6 +33,7 @@ import { languageById } from "../languages";
 import { type Prefs, editorFontFamily, editorFontPx } from "../prefs";
 import { LINT_PHRASES } from "./lintPhrases";
 import type { IndentSetting } from "./indent";
+import { caretBlink } from "./caretBlink";
 
 export interface EditorOptions {
   prefs: Prefs;
@@ -171,6 +172,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       highlightSpecialChars(),
       history(),
       drawSelection(),
+      caretBlink,
       dropCursor(),
       EditorState.allowMultipleSelections.of(true),
       indentOnInput(),
