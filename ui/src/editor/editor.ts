@@ -29,8 +29,9 @@ import {
   lineNumbers,
   rectangularSelection,
 } from "@codemirror/view";
+import { INDENT_WIDTH_RANGE } from "../commands/settings";
 import { languageById } from "../languages";
-import { type Prefs, editorFontFamily, editorFontPx } from "../prefs";
+import { type Prefs, clamp, editorFontFamily, editorFontPx } from "../prefs";
 import { LINT_PHRASES } from "./lintPhrases";
 import type { IndentSetting } from "./indent";
 import { caretBlink } from "./caretBlink";
@@ -143,7 +144,7 @@ function fontTheme(prefs: Prefs): Extension {
 }
 
 function indentExtension(indent: IndentSetting): Extension {
-  const width = Math.min(16, Math.max(1, indent.width));
+  const width = clamp(indent.width, INDENT_WIDTH_RANGE.min, INDENT_WIDTH_RANGE.max);
   return [
     EditorState.tabSize.of(width),
     indentUnit.of(indent.tabs ? "\t" : " ".repeat(width)),
