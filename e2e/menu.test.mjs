@@ -7,6 +7,32 @@ import { bridge, focusWindow, showTab, sleep, waitFor, windowView, xdotool } fro
 
 let recentFile = "";
 
+/** Whether the page's check item with that text is checked in GTK; the latest item wins. */
+function nativeMark(browser, text) {
+  return browser.executeAsync(function (text, done) {
+    const ask = (cmd, args) =>
+      window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args })).then(JSON.parse, () => null);
+    (async () => {
+      let found = null;
+      for (let rid = 1, misses = 0; misses < 50; rid += 1) {
+        const label = await ask("shell:menu.text", { rid });
+        misses = label === null ? misses + 1 : 0;
+        if (label === text) found = rid;
+      }
+      done(found === null ? null : await ask("shell:menu.is_checked", { rid: found }));
+    })();
+  }, text);
+}
+
+/** Walks the menu bar with real keys: F10, then each group of keys after a pause. */
+async function choose(context, ...groups) {
+  xdotool(context, "key", "F10");
+  for (const keys of groups) {
+    await sleep(400);
+    xdotool(context, "key", ...keys);
+  }
+}
+
 export default [
   {
     name: "the recent submenu opens a path with & and _ in it, chosen from the keyboard",
@@ -54,6 +80,27 @@ export default [
       assert.ok(view.status.includes("UTF-16 BE"), view.status.join(" | "));
       await showTab(browser, "un.txt");
       assert.ok((await windowView(browser)).status.includes("Enregistré"));
+    },
+  },
+  {
+    // GTK flips a check item's mark itself when it is chosen; choosing the current theme or line
+    // ending changes nothing in the window, yet the mark must come back.
+    name: "choosing the item that is already checked leaves it checked: a theme and a line ending",
+    async run(context) {
+      const { browser } = context;
+      await waitFor(async () => (await windowView(browser)).tabs.length === 1, "the blank document");
+      await waitFor(async () => (await nativeMark(browser, "Suivre le système")) === true, "the theme's mark");
+      await focusWindow(context);
+      // Affichage → Thème → Suivre le système, the theme already in use.
+      await choose(context, ["Right", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Right"], ["Return"]);
+      await sleep(500);
+      assert.equal(await nativeMark(browser, "Suivre le système"), true);
+      assert.equal(await nativeMark(browser, "Clair"), false);
+      // Outils → Fins de ligne → LF, the blank document's line ending.
+      await choose(context, ["Right", "Right", "Right", "Right", "Down", "Down", "Down", "Down", "Right"], ["Return"]);
+      await sleep(500);
+      assert.equal(await nativeMark(browser, "LF (Linux, macOS)"), true);
+      assert.ok((await windowView(browser)).status.includes("LF"));
     },
   },
   {

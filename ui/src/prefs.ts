@@ -1,7 +1,6 @@
 // The user's settings: one flat object shared by every window. The native side
 // stores it as it comes; its defaults, its validation and the values derived from it live here.
-
-export type Theme = "system" | "light" | "dark";
+import { INDENT_WIDTH_RANGE, THEMES, type Theme } from "./commands/settings";
 
 export interface Prefs {
   theme: Theme;
@@ -36,11 +35,8 @@ export const DEFAULT_PREFS: Readonly<Prefs> = Object.freeze({
   spellInternational: false,
 });
 
-const THEMES: readonly Theme[] = ["system", "light", "dark"];
 export const FONT_SIZE_RANGE = { min: 6, max: 72 } as const;
 export const ZOOM_RANGE = { min: 0.5, max: 4, step: 0.1 } as const;
-const INDENT_WIDTH_RANGE = { min: 1, max: 16 } as const;
-export const INDENT_WIDTHS: readonly number[] = [2, 3, 4, 8];
 const FONT_FAMILY_MAX = 200;
 
 export const FALLBACK_FONT_STACK =
@@ -90,7 +86,7 @@ const boolean = (value: unknown): boolean | undefined =>
 
 // One rule per key: the accepted value, or undefined to keep the default.
 const RULES: Rules = {
-  theme: (v) => (THEMES as readonly unknown[]).includes(v) ? (v as Theme) : undefined,
+  theme: (v) => THEMES.find(({ theme }) => theme === v)?.theme,
   fontFamily: (v) => (typeof v === "string" ? cleanFontFamily(v) : undefined),
   fontSize: (v) =>
     isFiniteNumber(v) ? clamp(Math.round(v), FONT_SIZE_RANGE.min, FONT_SIZE_RANGE.max) : undefined,

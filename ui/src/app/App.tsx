@@ -4,17 +4,15 @@ import { useEffect, useReducer, useRef, useState } from "react";
 import { Banner } from "../components/Banner";
 import { ModalHost } from "../components/Modal";
 import { StatusBar } from "../components/StatusBar";
-import { type PickerState, StatusPicker, togglePicker } from "../components/statusPicker";
+import { type PickerState, StatusPicker, togglePicker } from "../components/StatusPicker";
 import { TabBar } from "../components/TabBar";
 import { dismissBanner, reloadDoc } from "../documents/reload";
 import { closeDoc } from "../documents/save";
-import { currentWindow } from "../shell/window";
 import { checkStates } from "./checkMarks";
 import { limitContextMenu } from "./contextMenu";
 import { startWindow } from "./startup";
 import { useCtrlWheel } from "./useCtrlWheel";
-import { type Window, makeWindow } from "./window";
-import { restyleEditors } from "./windowState";
+import { type Window, makeWindow } from "./makeWindow";
 import "./app.css";
 
 export function App() {
@@ -36,7 +34,6 @@ export function App() {
   useCtrlWheel(editorsRef, runCommand);
   const doc = ws.docById(currentId) ?? null;
   const prefs = state.prefs.current;
-  const dark = state.dark();
 
   useEffect(() => startWindow(state, windowMenu), [state, windowMenu]);
   useEffect(() => void menu.setRecent(ws.recent), [menu, ws.recent]);
@@ -45,16 +42,6 @@ export function App() {
     if (state.prefs.loaded) menu.setChecked(checkStates(prefs, state.checker, doc));
   });
   useEffect(limitContextMenu, []);
-
-  useEffect(() => {
-    if (!state.prefs.loaded) return;
-    const root = document.documentElement;
-    root.classList.toggle("dark", dark);
-    root.style.colorScheme = dark ? "dark" : "light";
-    restyleEditors(ws, prefs, dark);
-    const theme = prefs.theme === "system" && !state.nativeTheme ? null : dark ? "dark" : "light";
-    currentWindow().setTheme(theme).catch(() => undefined);
-  }, [ws, state, prefs, dark]);
 
   return (
     <div className="app">

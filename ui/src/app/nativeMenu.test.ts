@@ -106,6 +106,22 @@ describe("the menu bar's lifetime", () => {
     expect(calls).toEqual(["check Clair true"]);
   });
 
+  it("a check item chosen in the shell is sent again at the next sync, even when nothing changed", async () => {
+    const { shell, calls } = fakeShell();
+    const ran: string[] = [];
+    let resyncs = 0;
+    const menu = new NativeMenu((id) => ran.push(id), shell, () => (resyncs += 1));
+    await menu.install(buildMenuTemplate({ writer: false, kelucorrect: false }));
+    const system = checkStates(DEFAULT_PREFS, null, null);
+    menu.setChecked(system);
+    const item = menu.checks.get("theme.system") as unknown as { record: { action: () => void } };
+    item.record.action();
+    expect([ran, resyncs]).toEqual([["theme.system"], 1]);
+    calls.length = 0;
+    menu.setChecked(system);
+    expect(calls).toEqual(["check Suivre le système true"]);
+  });
+
   it("on macOS, the application menu comes first and becomes the application's menu", async () => {
     vi.spyOn(navigator, "platform", "get").mockReturnValue("MacIntel");
     const { shell, calls } = fakeShell();

@@ -1,6 +1,7 @@
 // The window's native menu bar, made from the menu template: every item hands its command id to
 // the window's latest dispatch; check marks follow the window's state; the recent-files submenu
 // is refilled whenever the list changes.
+import { recentId } from "../commands/ids";
 import { fileName } from "../documents/doc";
 import type { MenuEntry, MenuTemplate } from "../menu/template";
 import * as shellMenu from "../shell/menu";
@@ -33,7 +34,12 @@ export class NativeMenu {
   private refill: Promise<void> = Promise.resolve();
   private latestRecent: readonly string[] | null = null;
 
-  constructor(readonly run: (id: string) => void, private readonly shell = shellMenu) {}
+  /** `resync` asks the window for its check marks again (the next render sends them). */
+  constructor(
+    readonly run: (id: string) => void,
+    private readonly shell = shellMenu,
+    private readonly resync: () => void = () => undefined,
+  ) {}
 
   async entry(e: MenuEntry, recentHolder?: { found: boolean }): Promise<MenuHandle | null> {
     if (e === "-") return this.shell.predefined("separator");
@@ -58,7 +64,7 @@ export class NativeMenu {
       action: () => this.run(e.id),
     };
     if (!e.check) return this.shell.item(options);
-    const handle = await this.shell.checkItem({ ...options, checked: false });
+    const handle = await this.shell.checkItem({ ...options, checked: false, action: () => this.checkChosen(e.id) });
     this.checks.set(e.id, handle);
     this.checked.set(e.id, false);
     return handle;
@@ -96,6 +102,17 @@ export class NativeMenu {
     this.checked.delete(id);
   }
 
+  /**
+   * The shell flips a check item's mark itself when it is chosen, whatever the command then does
+   * (a theme chosen again changes nothing and brings no render): the mark sent last is no longer
+   * the one shown, so it is forgotten and the window's marks are asked for again.
+   */
+  private checkChosen(id: string): void {
+    this.checked.delete(id);
+    this.run(id);
+    this.resync();
+  }
+
   setRecent(paths: readonly string[]): Promise<void> {
     this.latestRecent = paths;
     this.refill = this.refill.then(() => this.refillRecent()).catch(() => undefined);
@@ -113,7 +130,7 @@ export class NativeMenu {
       return;
     }
     const items = await Promise.all(
-      paths.map((path, i) => this.shell.item({ text: recentLabel(path, i), action: () => this.run(`recent:${path}`) })),
+      paths.map((path, i) => this.shell.item({ text: recentLabel(path, i), action: () => this.run(recentId(path)) })),
     );
     items.push(
       await this.shell.predefined("separator"),

@@ -31,6 +31,44 @@ const clock = (times: number[]) => {
   for (const t of times) spy.mockReturnValueOnce(t);
 };
 
+describe("the guards read each command's flags", () => {
+  // id, repeats within 300 ms, runs while a dialog is open
+  const flags: [string, boolean, boolean][] = [
+    ["undo", true, true],
+    ["redo", true, true],
+    ["selectAll", false, true],
+    ["zoomIn", true, false],
+    ["zoomOut", true, false],
+    ["zoomReset", true, false],
+    ["findNext", true, false],
+    ["findPrev", true, false],
+    ["moveLineUp", true, false],
+    ["moveLineDown", true, false],
+    ["deleteLine", true, false],
+    ["duplicateLine", true, false],
+    ["nextTab", true, false],
+    ["prevTab", true, false],
+    ["save", false, false],
+    ["wrap", false, false],
+    ["theme.dark", false, false],
+    ["lang.python", false, false],
+    ["enc.3", false, false],
+    ["enc.99", false, false],
+    ["indent.w.8", false, false],
+    ["noSuchCommand", false, false],
+  ];
+  it.each(flags)("%s: repeats %s, during a dialog %s", (id, repeats, duringDialog) => {
+    const free = dispatch(testWindow());
+    clock([0, 100]);
+    free.run(id);
+    free.run(id);
+    expect(free.invalidated).toEqual(repeats ? [id, id] : [id]);
+    const held = dispatch(testWindow(), { modal: true });
+    held.run(id);
+    expect(held.invalidated).toEqual(duringDialog ? [id] : []);
+  });
+});
+
 describe("the command dispatch", () => {
   it("drops a repeat within 300 ms of the last id that passed", () => {
     const t = testWindow();

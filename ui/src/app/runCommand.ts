@@ -1,5 +1,6 @@
 // Every user action of a window is a command id handed to one function: it drops unwanted
-// repeats, keeps commands away from an open dialog, and carries the id out.
+// repeats, keeps commands away from an open dialog, and carries the id out. What each id does,
+// and how the guards treat it, is one row of the action table in `createRunCommand`.
 import {
   copyLineDown,
   deleteLine,
@@ -23,6 +24,8 @@ import {
 } from "@codemirror/search";
 import type { EditorView } from "@codemirror/view";
 import { toAppError } from "../backend";
+import { type ParsedId, parseCommandId } from "../commands/ids";
+import { DISPLAY_SWITCHES, type DisplaySwitch, type Theme } from "../commands/settings";
 import { type Doc, indentWidthOf } from "../documents/doc";
 import { openPath, showOpenDialog } from "../documents/open";
 import { printDoc } from "../documents/print";
@@ -38,26 +41,9 @@ import {
   trimTrailing,
   upperCase,
 } from "../editor/transforms";
-import { ENCODINGS, type Eol } from "../encodings";
-import { type Prefs, type Theme, sanitizePrefs, stepZoom } from "../prefs";
+import { ENCODINGS } from "../encodings";
+import { type Prefs, sanitizePrefs, stepZoom } from "../prefs";
 import type { WindowState } from "./windowState";
-
-/** Ids that a held key repeats: they pass the repeat guard. */
-const REPEATABLE = [
-  "undo",
-  "redo",
-  "zoom",
-  "findNext",
-  "findPrev",
-  "moveLine",
-  "deleteLine",
-  "duplicateLine",
-  "nextTab",
-  "prevTab",
-] as const;
-const REPEAT_MS = 300;
-/** What still runs while a dialog is open: it acts on the dialog's field. */
-const MODAL_IDS = new Set(["undo", "redo", "selectAll"]);
 
 export const NOT_SAVED_YET = "Le document n'est pas encore enregistré : choisissez l'encodage d'enregistrement.";
 
@@ -79,7 +65,7 @@ export function focusedInput(): HTMLInputElement | HTMLTextAreaElement | null {
   return active instanceof HTMLInputElement || active instanceof HTMLTextAreaElement ? active : null;
 }
 
-type Switch = "wrap" | "lineNumbers" | "highlightLine" | "showWhitespace" | "spelling" | "spellInternational";
+type Switch = DisplaySwitch | "spelling" | "spellInternational";
 
 const CHECKER_NOT_ENABLED =
   "KeluCorrect est installé, mais pas activé pour KeluText. Ouvrez KeluCorrect → Paramètres → Intégration et cochez KeluText.";
@@ -95,213 +81,187 @@ function selectPanelField(view: EditorView, pick: (search: HTMLInputElement) => 
   });
 }
 
+/** How the guards treat a command. */
+interface CommandFlags {
+  /** A held key repeats it: the repeat guard lets it through. */
+  repeatable?: boolean;
+  /** It acts on a dialog's focused field, so it runs while a dialog is open. */
+  duringDialog?: boolean;
+}
+
+/** A command's flags and its run; one that needs a document does nothing without one. */
+type Action = CommandFlags &
+  ({ needsDoc: true; run(doc: Doc): void } | { needsDoc?: false; run(doc: Doc | undefined): void });
+
+const REPEAT_MS = 300;
+
+const anywhere = (run: (doc: Doc | undefined) => void, flags: CommandFlags = {}): Action => ({ ...flags, run });
+const withDoc = (run: (doc: Doc) => void, flags: CommandFlags = {}): Action => ({ ...flags, needsDoc: true, run });
+const inEditor = (command: (view: EditorView) => unknown, flags: CommandFlags = {}): Action =>
+  withDoc((doc) => void command(doc.view), flags);
+const repeated = (command: (view: EditorView) => unknown) => inEditor(command, { repeatable: true });
+
+/** Undo, redo and select all act on a focused field of the page, else on the current editor. */
+function fieldOrEditor(id: "undo" | "redo" | "selectAll", command: (view: EditorView) => unknown): Action {
+  return anywhere(
+    (doc) => {
+      const field = focusedInput();
+      if (field && id === "selectAll") field.select();
+      else if (field) document.execCommand(id);
+      else if (doc) command(doc.view);
+    },
+    { duringDialog: true, repeatable: id !== "selectAll" },
+  );
+}
+
+function find(view: EditorView): void {
+  openSearchPanel(view);
+  selectPanelField(view, () => "search");
+}
+
+function replace(view: EditorView): void {
+  openSearchPanel(view);
+  selectPanelField(view, (search) => (search.value === "" ? "search" : "replace"));
+}
+
+function selectAllMatches(view: EditorView): void {
+  if (searchPanelOpen(view.state) && getSearchQuery(view.state).valid) {
+    selectMatches(view);
+    closeSearchPanel(view);
+    view.focus();
+  } else {
+    selectSelectionMatches(view);
+  }
+}
+
 export function createRunCommand(host: CommandHost): (id: string) => void {
   const last = { id: "", t: 0 };
   const { ws, state } = host;
-  const applyPrefs = (changes: Partial<Prefs>) =>
-    state.prefs.apply(sanitizePrefs({ ...state.prefs.current, ...changes }));
-  const toggle = (key: Switch) => applyPrefs({ [key]: !state.prefs.current[key] });
+  const prefs = () => state.prefs.current;
+  const applyPrefs = (changes: Partial<Prefs>) => state.prefs.apply(sanitizePrefs({ ...prefs(), ...changes }));
+  const toggle = (key: Switch) => applyPrefs({ [key]: !prefs()[key] });
+  const zoom = (direction: -1 | 1) => () => applyPrefs({ zoom: stepZoom(prefs().zoom, direction) });
   const report = (title: string) => (rejection: unknown) =>
     void ws.hooks.showMessage(title, toAppError(rejection).message);
-
-  function prefixed(id: string, doc: Doc | undefined): boolean {
-    const rest = (prefix: string) => (id.startsWith(prefix) ? id.slice(prefix.length) : null);
-    const index = (text: string) => (/^\d+$/.test(text) ? Number(text) : -1);
-    let r: string | null;
-    if ((r = rest("recent:")) !== null) {
-      void openPath(ws, r, { recent: true });
-      return true;
-    }
-    if ((r = rest("theme.")) !== null) {
-      applyPrefs({ theme: r as Theme });
-      return true;
-    }
-    if (!doc) return false;
-    if ((r = rest("lang.")) !== null) {
-      ws.setDocLanguage(doc, r);
-    } else if ((r = rest("enc.")) !== null) {
-      const entry = ENCODINGS[index(r)];
-      if (entry) ws.setDocMeta(doc, { encoding: entry.encoding, bom: entry.bom });
-    } else if ((r = rest("reopen.")) !== null) {
-      const entry = ENCODINGS[index(r)];
-      if (entry && doc.path !== null) void reloadDoc(ws, doc, entry.encoding);
-      else if (entry) ws.flash(NOT_SAVED_YET);
-    } else if ((r = rest("eol.")) !== null) {
-      ws.setDocMeta(doc, { eol: r as Eol });
-    } else if (id === "indent.tabs" || id === "indent.spaces") {
-      const width = indentWidthOf(doc, state.prefs.current.indentWidth);
-      ws.setDocIndent(doc, { tabs: id === "indent.tabs", width });
-    } else if ((r = rest("indent.w.")) !== null) {
-      const width = index(r);
-      if (width >= 1 && width <= 16) ws.setDocIndent(doc, { tabs: doc.indent.tabs, width });
-    } else {
-      return false;
-    }
-    return true;
-  }
-
-  function editing(id: string, view: EditorView): boolean {
-    switch (id) {
-      case "undo":
-        return undo(view), true;
-      case "redo":
-        return redo(view), true;
-      case "selectAll":
-        return selectAll(view), true;
-      case "duplicateLine":
-        return copyLineDown(view), true;
-      case "deleteLine":
-        return deleteLine(view), true;
-      case "moveLineUp":
-        return moveLineUp(view), true;
-      case "moveLineDown":
-        return moveLineDown(view), true;
-      case "toggleComment":
-        return toggleComment(view), true;
-      case "find":
-        openSearchPanel(view);
-        selectPanelField(view, () => "search");
-        return true;
-      case "replace":
-        openSearchPanel(view);
-        selectPanelField(view, (search) => (search.value === "" ? "search" : "replace"));
-        return true;
-      case "findNext":
-        return findNext(view), true;
-      case "findPrev":
-        return findPrevious(view), true;
-      case "selectAllMatches":
-        if (searchPanelOpen(view.state) && getSearchQuery(view.state).valid) {
-          selectMatches(view);
-          closeSearchPanel(view);
-          view.focus();
-        } else {
-          selectSelectionMatches(view);
-        }
-        return true;
-      case "gotoLine":
-        return gotoLine(view), true;
-      default:
-        return false;
-    }
-  }
-
-  function transform(id: string, doc: Doc): boolean {
-    const { view } = doc;
-    switch (id) {
-      case "upper":
-        return transformText(view, upperCase, "word"), true;
-      case "lower":
-        return transformText(view, lowerCase, "word"), true;
-      case "sortAsc":
-      case "sortDesc":
-        return transformText(view, (text) => sortText(text, id === "sortDesc"), "doc"), true;
-      case "trimTrailing":
-        return transformText(view, trimTrailing, "doc"), true;
-      case "tabsToSpaces":
-      case "spacesToTabs": {
-        const width = indentWidthOf(doc, state.prefs.current.indentWidth);
-        const convert = id === "tabsToSpaces" ? tabsToSpaces : spacesToTabs;
-        transformText(view, (text) => convert(text, width), "doc");
-        ws.setDocIndent(doc, { tabs: id === "spacesToTabs", width });
-        return true;
-      }
-      default:
-        return false;
-    }
-  }
-
-  function checkerSwitch(key: Switch): void {
+  const width = (doc: Doc) => indentWidthOf(doc, prefs().indentWidth);
+  const transform = (fn: (text: string) => string, scope: "word" | "doc") =>
+    inEditor((view) => transformText(view, fn, scope));
+  const convertIndent = (tabs: boolean) =>
+    withDoc((doc) => {
+      const w = width(doc);
+      transformText(doc.view, (text) => (tabs ? spacesToTabs : tabsToSpaces)(text, w), "doc");
+      ws.setDocIndent(doc, { tabs, width: w });
+    });
+  const checkerSwitch = (key: Switch) => () => {
     if (state.checker?.enabled) return toggle(key);
     const text = state.checker?.installed ? CHECKER_NOT_ENABLED : "KeluCorrect n'est pas installé.";
     void ws.hooks.showMessage("KeluCorrect", text);
-  }
+  };
+  const switchTab = (step: 1 | -1) =>
+    anywhere(() => {
+      if (ws.docs.length < 2) return;
+      const at = ws.docs.findIndex((d) => d.id === ws.currentId);
+      ws.activateDoc(ws.docs[(at + step + ws.docs.length) % ws.docs.length].id);
+    }, { repeatable: true });
 
-  function switchTab(step: 1 | -1): void {
-    if (ws.docs.length < 2) return;
-    const at = ws.docs.findIndex((d) => d.id === ws.currentId);
-    ws.activateDoc(ws.docs[(at + step + ws.docs.length) % ws.docs.length].id);
-  }
+  const plain: Record<string, Action> = {
+    new: anywhere(() => void ws.newDoc()),
+    newWindow: anywhere(() => void newWindow(ws)),
+    open: anywhere(() => void showOpenDialog(ws)),
+    clearRecent: anywhere(() => void ws.backend.recent({ clear: true }).then((list) => ws.setRecent(list))),
+    save: withDoc((doc) => void saveDoc(ws, doc)),
+    saveAs: withDoc((doc) => void saveDoc(ws, doc, true)),
+    saveAll: anywhere(() => void saveAllDocs(ws)),
+    reload: withDoc((doc) => void reloadDoc(ws, doc)),
+    openInWriter: anywhere(() => void openInWriter(ws)),
+    print: withDoc((doc) => void printDoc(ws, doc)),
+    closeTab: withDoc((doc) => void closeDoc(ws, doc)),
+    closeWindow: anywhere(() => void closeThisWindow(ws)),
+    quit: anywhere(() => void quitApp(ws)),
+    undo: fieldOrEditor("undo", undo),
+    redo: fieldOrEditor("redo", redo),
+    selectAll: fieldOrEditor("selectAll", selectAll),
+    duplicateLine: repeated(copyLineDown),
+    deleteLine: repeated(deleteLine),
+    moveLineUp: repeated(moveLineUp),
+    moveLineDown: repeated(moveLineDown),
+    toggleComment: inEditor(toggleComment),
+    upper: transform(upperCase, "word"),
+    lower: transform(lowerCase, "word"),
+    sortAsc: transform((text) => sortText(text, false), "doc"),
+    sortDesc: transform((text) => sortText(text, true), "doc"),
+    trimTrailing: transform(trimTrailing, "doc"),
+    tabsToSpaces: convertIndent(false),
+    spacesToTabs: convertIndent(true),
+    find: inEditor(find),
+    replace: inEditor(replace),
+    findNext: repeated(findNext),
+    findPrev: repeated(findPrevious),
+    selectAllMatches: inEditor(selectAllMatches),
+    gotoLine: inEditor(gotoLine),
+    ...Object.fromEntries(DISPLAY_SWITCHES.map(({ key }) => [key, anywhere(() => toggle(key))])),
+    zoomIn: anywhere(zoom(1), { repeatable: true }),
+    zoomOut: anywhere(zoom(-1), { repeatable: true }),
+    zoomReset: anywhere(() => applyPrefs({ zoom: 1 }), { repeatable: true }),
+    nextTab: switchTab(1),
+    prevTab: switchTab(-1),
+    spelling: anywhere(checkerSwitch("spelling")),
+    spellInternational: anywhere(checkerSwitch("spellInternational")),
+    kelucorrectApp: anywhere(() => void ws.backend.kelucorrectOpen().catch(report("KeluCorrect"))),
+    stats: withDoc((doc) => host.showDialog("stats", doc)),
+    preferences: anywhere(() => host.openPreferences()),
+    about: anywhere((doc) => host.showDialog("about", doc)),
+    licenses: anywhere((doc) => host.showDialog("licenses", doc)),
+  };
 
-  function plain(id: string, doc: Doc | undefined): void {
-    switch (id) {
-      case "new":
-        return void ws.newDoc();
-      case "newWindow":
-        return void newWindow(ws);
-      case "open":
-        return void showOpenDialog(ws);
-      case "clearRecent":
-        return void ws.backend.recent({ clear: true }).then((list) => ws.setRecent(list));
-      case "closeWindow":
-        return void closeThisWindow(ws);
-      case "quit":
-        return void quitApp(ws);
-      case "saveAll":
-        return void saveAllDocs(ws);
-      case "wrap":
-      case "lineNumbers":
-      case "highlightLine":
-      case "showWhitespace":
-        return toggle(id);
-      case "zoomIn":
-      case "zoomOut":
-        return applyPrefs({ zoom: stepZoom(state.prefs.current.zoom, id === "zoomIn" ? 1 : -1) });
-      case "zoomReset":
-        return applyPrefs({ zoom: 1 });
-      case "nextTab":
-        return switchTab(1);
-      case "prevTab":
-        return switchTab(-1);
-      case "spelling":
-      case "spellInternational":
-        return checkerSwitch(id);
-      case "kelucorrectApp":
-        return void ws.backend.kelucorrectOpen().catch(report("KeluCorrect"));
-      case "preferences":
-        return host.openPreferences();
-      case "openInWriter":
-        return void openInWriter(ws);
-      case "about":
-      case "licenses":
-        return host.showDialog(id, doc);
+  /** The action of an id: by id for the plain ones, by family for those with a parameter. */
+  function actionFor(parsed: ParsedId): Action | undefined {
+    switch (parsed.kind) {
+      case "plain":
+        return Object.hasOwn(plain, parsed.id) ? plain[parsed.id] : undefined;
+      case "none":
+        return undefined;
+      case "recent":
+        return anywhere(() => void openPath(ws, parsed.path, { recent: true }));
+      case "theme":
+        return anywhere(() => applyPrefs({ theme: parsed.theme as Theme }));
+      case "lang":
+        return withDoc((doc) => ws.setDocLanguage(doc, parsed.lang));
+      case "enc": {
+        const { encoding, bom } = ENCODINGS[parsed.index];
+        return withDoc((doc) => ws.setDocMeta(doc, { encoding, bom }));
+      }
+      case "reopen": {
+        const { encoding } = ENCODINGS[parsed.index];
+        return withDoc((doc) => {
+          if (doc.path !== null) void reloadDoc(ws, doc, encoding);
+          else ws.flash(NOT_SAVED_YET);
+        });
+      }
+      case "eol":
+        return withDoc((doc) => ws.setDocMeta(doc, { eol: parsed.eol }));
+      case "indentKind":
+        return withDoc((doc) => ws.setDocIndent(doc, { tabs: parsed.tabs, width: width(doc) }));
+      case "indentWidth":
+        return withDoc((doc) => ws.setDocIndent(doc, { tabs: doc.indent.tabs, width: parsed.width }));
     }
-    if (!doc) return;
-    switch (id) {
-      case "save":
-        return void saveDoc(ws, doc);
-      case "saveAs":
-        return void saveDoc(ws, doc, true);
-      case "reload":
-        return void reloadDoc(ws, doc);
-      case "print":
-        return void printDoc(ws, doc);
-      case "closeTab":
-        return void closeDoc(ws, doc);
-      case "stats":
-        return host.showDialog(id, doc);
-      default:
-        if (!transform(id, doc)) editing(id, doc.view);
-    }
   }
 
+  // The guards, in this order: repeats, an open dialog; then the menu forgets the id's mark.
   return (id: string) => {
+    const action = actionFor(parseCommandId(id));
     const now = performance.now();
-    const repeatable = REPEATABLE.some((prefix) => id.startsWith(prefix));
-    if (!repeatable && id === last.id && now - last.t < REPEAT_MS) return;
+    if (!action?.repeatable && id === last.id && now - last.t < REPEAT_MS) return;
     last.id = id;
     last.t = now;
-    if (host.modalOpen() && !MODAL_IDS.has(id)) return;
+    if (host.modalOpen() && !action?.duringDialog) return;
     host.invalidate(id);
-    const field = focusedInput();
-    if (field && MODAL_IDS.has(id)) {
-      // A field of a dialog or of the search panel: the page's own editing acts on it.
-      if (id === "selectAll") field.select();
-      else document.execCommand(id);
-      return;
-    }
     const doc = ws.currentDoc();
-    if (prefixed(id, doc)) return;
-    plain(id, doc);
+    if (!action) return;
+    if (action.needsDoc) {
+      if (doc) action.run(doc);
+    } else {
+      action.run(doc);
+    }
   };
 }

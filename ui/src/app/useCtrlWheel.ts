@@ -1,6 +1,6 @@
 // Zooming with Ctrl and the wheel over the editor area, through the window's latest runCommand.
 import { type RefObject, useEffect, useRef } from "react";
-import { listenCtrlWheel } from "../menu/wheel";
+import { listenCtrlWheel } from "./ctrlWheel";
 import type { RunCommand } from "../menu/keys";
 
 /**

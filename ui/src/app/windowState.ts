@@ -1,11 +1,11 @@
 // What a window keeps besides its documents, and the refreshes that keep it true: the system's
-// theme, the checker's status, and the editors' look after a change of either or of the
-// preferences.
+// theme, the checker's status, and everything a change of the preferences does to the window.
 import type { AppInfo, CheckerStatus } from "../backend";
 import type { Workspace } from "../documents/workspace";
 import { reconfigureEditor } from "../editor/editor";
 import { inferIndent } from "../editor/indent";
 import { type Prefs, isDark } from "../prefs";
+import { currentWindow } from "../shell/window";
 import { PrefsStore } from "./prefsStore";
 
 /** How much of a text the indentation check reads when the preferences change. */
@@ -20,6 +20,8 @@ export class WindowState {
   nativeTheme = false;
   appInfo: AppInfo | null = null;
   checker: CheckerStatus | null = null;
+  /** The preferences and darkness the page and its editors show, once the preferences are in. */
+  private shown: { prefs: Prefs; dark: boolean } | null = null;
 
   constructor(
     readonly ws: Workspace,
@@ -40,6 +42,7 @@ export class WindowState {
     const theme = await this.ws.backend.systemTheme().catch(() => null);
     this.nativeTheme = theme !== null;
     this.systemDark = this.nativeTheme ? theme === "dark" : matchMedia(DARK_QUERY).matches;
+    this.showLook();
     this.ws.rerender();
   }
 
@@ -52,6 +55,7 @@ export class WindowState {
     return previous;
   }
 
+  /** What a change of the preferences does to the window. */
   private prefsApplied(previous: Prefs, next: Prefs): void {
     if (previous.indentWidth !== next.indentWidth || previous.indentWithTabs !== next.indentWithTabs) {
       for (const doc of this.ws.docs) {
@@ -63,11 +67,25 @@ export class WindowState {
     if (previous.spelling !== next.spelling || previous.spellInternational !== next.spellInternational) {
       this.configureAllCheckers();
     }
+    this.showLook();
     this.ws.rerender();
   }
-}
 
-/** Pushes the display settings into every editor of the window. */
-export function restyleEditors(ws: Workspace, prefs: Prefs, dark: boolean): void {
-  for (const doc of ws.docs) reconfigureEditor(doc.view, prefs, dark);
+  /**
+   * The page's colours, every editor's display settings and the window's own theme, from the
+   * preferences and the system's theme; nothing is redone while neither changed.
+   */
+  private showLook(): void {
+    if (!this.prefs.loaded) return;
+    const prefs = this.prefs.current;
+    const dark = this.dark();
+    if (this.shown?.prefs === prefs && this.shown.dark === dark) return;
+    this.shown = { prefs, dark };
+    const root = document.documentElement;
+    root.classList.toggle("dark", dark);
+    root.style.colorScheme = dark ? "dark" : "light";
+    for (const doc of this.ws.docs) reconfigureEditor(doc.view, prefs, dark);
+    const theme = prefs.theme === "system" && !this.nativeTheme ? null : dark ? "dark" : "light";
+    currentWindow().setTheme(theme).catch(() => undefined);
+  }
 }

@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ModalHost } from "./Modal";
-import { type ModalButton, ModalQueue } from "./modalQueue";
+import { type ModalButton, ModalQueue } from "../documents/modalQueue";
 import { click, type Mounted, mount, mouseDown, press, settle } from "./testDom";
 
 const SAVE_QUESTION: ModalButton[] = [

@@ -1,7 +1,7 @@
 // The modal dialog and the host that shows the head of the window's queue.
-import { type KeyboardEvent, useEffect, useId, useRef, useSyncExternalStore } from "react";
+import { type KeyboardEvent, type ReactNode, useEffect, useId, useRef, useSyncExternalStore } from "react";
 import "./modal.css";
-import type { ModalQueue, ModalSpec } from "./modalQueue";
+import type { ModalQueue, ModalSpec } from "../documents/modalQueue";
 
 const FIELDS = "input, select, textarea";
 const TAB_STOPS = "input, select, textarea, button, a[href]";
@@ -82,7 +82,7 @@ export function Modal({ question, onClose }: { question: ModalSpec; onClose: (va
         onKeyDown={onKeyDown}
       >
         <h2 id={titleId}>{question.title}</h2>
-        <div className="modal-body">{question.body}</div>
+        <div className="modal-body">{question.body as ReactNode}</div>
         <div className="buttons">
           {question.buttons.map((button, index) => (
             <button

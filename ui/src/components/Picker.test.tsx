@@ -7,7 +7,7 @@ import {
   StatusPicker,
   pickerItems,
   togglePicker,
-} from "./statusPicker";
+} from "./StatusPicker";
 import { click, type Mounted, mount, mouseDown, press, typeInto } from "./testDom";
 
 const scrolled: Element[] = [];

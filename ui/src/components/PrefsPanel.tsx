@@ -2,14 +2,8 @@
 // the given preferences with one key replaced; the caller cleans and applies it.
 import { useState } from "react";
 import "./prefs.css";
-import {
-  DEFAULT_PREFS,
-  FONT_SIZE_RANGE,
-  FONT_SUGGESTIONS,
-  INDENT_WIDTHS,
-  type Prefs,
-  type Theme,
-} from "../prefs";
+import { DISPLAY_SWITCHES, type DisplaySwitch, INDENT_WIDTHS, THEMES, type Theme } from "../commands/settings";
+import { DEFAULT_PREFS, FONT_SIZE_RANGE, FONT_SUGGESTIONS, type Prefs } from "../prefs";
 
 export interface PrefsPanelProps {
   prefs: Prefs;
@@ -18,20 +12,7 @@ export interface PrefsPanelProps {
 
 const FONT_LIST_ID = "kelutext-fonts";
 
-const THEME_CHOICES: readonly [Theme, string][] = [
-  ["system", "Suivre le système"],
-  ["light", "Clair"],
-  ["dark", "Sombre"],
-];
-
-type FlagKey = "wrap" | "lineNumbers" | "highlightLine" | "showWhitespace" | "detectIndent";
-
-const DISPLAY_FLAGS: readonly [FlagKey, string][] = [
-  ["wrap", " Retour à la ligne automatique"],
-  ["lineNumbers", " Numéros de ligne"],
-  ["highlightLine", " Mettre en évidence la ligne courante"],
-  ["showWhitespace", " Afficher les espaces et tabulations"],
-];
+type FlagKey = DisplaySwitch | "detectIndent";
 
 /**
  * What a text field shows: the text being typed while it has the focus (so a space typed
@@ -150,11 +131,11 @@ export function PrefsPanel({ prefs, onChange }: PrefsPanelProps) {
       </fieldset>
       <fieldset>
         <legend>Affichage</legend>
-        {DISPLAY_FLAGS.map(([key, label]) => flag(key, label))}
+        {DISPLAY_SWITCHES.map(({ key, label }) => flag(key, ` ${label}`))}
         <label>
           Thème
           <select value={prefs.theme} onChange={(e) => set("theme", e.target.value as Theme)}>
-            {THEME_CHOICES.map(([theme, label]) => (
+            {THEMES.map(({ theme, label }) => (
               <option key={theme} value={theme}>
                 {label}
               </option>

@@ -6,7 +6,7 @@ import { testDoc } from "../documents/doc.testing";
 import { CHECKER_MAX_CHARS, checkerLinter, checkerTrouble } from "../editor/checker";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { StatusBar, type StatusBarProps } from "./StatusBar";
-import { type PickerState, StatusPicker, togglePicker } from "./statusPicker";
+import { type PickerState, StatusPicker, togglePicker } from "./StatusPicker";
 import { click, type Mounted, mount, mouseDown } from "./testDom";
 
 let shown: Mounted | null = null;
@@ -176,7 +176,7 @@ describe("StatusBar checker button", () => {
     const doc = testDoc({
       spell: "qc",
       text: "a".repeat(CHECKER_MAX_CHARS + 1),
-      extensions: checkerLinter(false, () => {}),
+      extensions: checkerLinter(async () => [], () => {}),
     });
     bar(doc, { checkerStatus: status("3.2") });
     const button = el(".ac")!;

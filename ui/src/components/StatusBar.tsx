@@ -9,7 +9,7 @@ import { type CursorStatus, cursorStatus } from "../editor/position";
 import { encodingLabel, eolShort } from "../encodings";
 import { languageById } from "../languages";
 import type { Prefs } from "../prefs";
-import { type PickerKind, pickerOpener } from "./statusPicker";
+import { type PickerKind, pickerOpener } from "./StatusPicker";
 
 export interface StatusBarProps {
   /** The current document, or null. */

@@ -3,9 +3,8 @@
 // them again when `rerender` is asked for. Every flow reads the list, the current document and
 // the preferences through this object after each wait, never from values captured before it.
 import type { EditorView, KeyBinding } from "@codemirror/view";
-import type { ReactNode } from "react";
 import type { backend as realBackend } from "../backend";
-import type { ModalButton, ModalOptions } from "../components/modalQueue";
+import type { ModalBody, ModalButton, ModalOptions } from "./modalQueue";
 import {
   createEditor,
   destroyEditor,
@@ -55,8 +54,8 @@ export interface WindowHooks {
   modalOpen(): boolean;
   closePicker(): void;
   configureChecker(doc: Doc): void;
-  ask(title: string, body: ReactNode, buttons: readonly ModalButton[], options?: ModalOptions): Promise<string>;
-  showMessage(title: string, body: ReactNode): Promise<string>;
+  ask(title: string, body: ModalBody, buttons: readonly ModalButton[], options?: ModalOptions): Promise<string>;
+  showMessage(title: string, body: ModalBody): Promise<string>;
   openDialog(options: OpenOptions): Promise<string | string[] | null>;
   saveDialog(options: SaveOptions): Promise<string | null>;
   joinPath(folder: string, name: string): Promise<string>;

@@ -1,11 +1,8 @@
-// Live checking of French text by KeluCorrect: which documents are checked, the lint source that
-// asks the checker, and how a failing checker is reported.
+// Live checking of French text by KeluCorrect in an editor: which texts are checked, the lint
+// source that asks the checker, and why an installed checker shows nothing.
 import { linter } from "@codemirror/lint";
 import { type EditorState, type Extension, Facet } from "@codemirror/state";
-import type { EditorView } from "@codemirror/view";
-import { backend, type CheckerStatus, toAppError } from "../backend";
-import type { Doc, SpellState } from "../documents/doc";
-import type { Prefs } from "../prefs";
+import { type CheckerRemark, toAppError } from "../backend";
 import { toDiagnostics } from "./checkerRemarks";
 import { formatCount } from "../locale";
 
@@ -36,11 +33,12 @@ interface CheckerRun {
 const checkerRuns = Facet.define<CheckerRun>();
 
 /**
- * The lint extension that checks the whole text `CHECKER_DELAY_MS` after the last change.
- * `onError` hears the first failure of a run of failures; `onRecover`, the success that ends one.
+ * The lint extension that checks the whole text `CHECKER_DELAY_MS` after the last change;
+ * `check` asks the checker about a text. `onError` hears the first failure of a run of failures;
+ * `onRecover`, the success that ends one.
  */
 export function checkerLinter(
-  international: boolean,
+  check: (text: string) => Promise<CheckerRemark[]>,
   onError: (text: string) => void,
   onRecover: () => void = () => {},
 ): Extension {
@@ -51,7 +49,7 @@ export function checkerLinter(
     const text = doc.toString();
     if (text.trim() === "") return [];
     try {
-      const remarks = await backend.kelucorrectCheck(text, international);
+      const remarks = await check(text);
       if (run.failure !== null) {
         run.failure = null;
         onRecover();
@@ -77,47 +75,4 @@ export function checkerTrouble(state: EditorState): string | null {
   if (run.failure !== null) return CHECKER_FAILURE_PREFIX + run.failure;
   if (state.doc.length > CHECKER_MAX_CHARS) return TOO_LONG;
   return null;
-}
-
-/** What configuring a document's checker needs from its window. */
-export interface CheckerHost {
-  prefs: Prefs;
-  /** The last checker status; null when it could not be read. */
-  status: CheckerStatus | null;
-  /** Installs the linter in the view's checker compartment, or empties it for null. */
-  setChecker: (view: EditorView, linter: Extension | null) => void;
-  rerender: () => void;
-}
-
-/**
- * The failure banner takes the place of no banner, of a notice, or of its own earlier text; a
- * banner about the file on disk or about bytes that a save would lose stays in front.
- */
-function showFailure(doc: Doc, text: string): void {
-  const banner = doc.banner;
-  const replaceable =
-    banner === null || banner.kind === "info" || banner.text.startsWith(CHECKER_FAILURE_PREFIX);
-  if (replaceable) doc.banner = { kind: "warn", text: CHECKER_FAILURE_PREFIX + text };
-}
-
-/** Decides whether the document is checked and how; a linter changes only with that decision. */
-export function configureChecker(doc: Doc, host: CheckerHost): void {
-  const enabled = host.prefs.spelling && host.status?.enabled === true;
-  const applies = checkerApplies(doc.lang, enabled, doc.view.state.doc.length);
-  const spell: SpellState = !applies ? "off" : host.prefs.spellInternational ? "intl" : "qc";
-  if (spell === doc.spell) return;
-  doc.spell = spell;
-  if (spell === "off") {
-    host.setChecker(doc.view, null);
-    return;
-  }
-  const onError = (text: string) => {
-    showFailure(doc, text);
-    host.rerender();
-  };
-  host.setChecker(doc.view, checkerLinter(spell === "intl", onError, host.rerender));
-}
-
-export function configureAllCheckers(docs: readonly Doc[], host: CheckerHost): void {
-  for (const doc of docs) configureChecker(doc, host);
 }

@@ -1,8 +1,17 @@
 // The one description of the window's menus: the native menu bar is built from it, and so are
 // the editor's key bindings. Items only name a command id; what it does is decided elsewhere.
-import { ENCODINGS, LINE_ENDINGS, REOPEN_ENCODINGS } from "../encodings";
-import { LANGUAGES } from "../languages";
-import { INDENT_WIDTHS } from "../prefs";
+import {
+  type Choice,
+  checkerChoices,
+  displayChoices,
+  encodingChoices,
+  indentKindChoices,
+  indentWidthChoices,
+  languageChoices,
+  lineEndingChoices,
+  reopenChoices,
+  themeChoices,
+} from "../commands/choices";
 
 export interface MenuCommand {
   id: string;
@@ -43,6 +52,9 @@ function item(id: string, label: string, accel?: string): MenuCommand {
 function check(id: string, label: string, accel?: string): MenuCommand {
   return { ...item(id, label, accel), check: true };
 }
+
+/** Check items for choice rows; the marks come later, from the window's state. */
+const checks = (rows: Choice[]): MenuCommand[] => rows.map((row) => check(row.id, row.label));
 
 function fileMenu({ writer }: MenuOptions): TopMenu {
   return {
@@ -121,22 +133,14 @@ function searchMenu(): TopMenu {
 }
 
 function viewMenu(): TopMenu {
+  const [wrap, ...displays] = displayChoices(null);
   return {
     label: "&Affichage",
     items: [
-      check("wrap", "Retour à la ligne automatique", "Alt+Z"),
-      check("lineNumbers", "Numéros de ligne"),
-      check("highlightLine", "Mettre en évidence la ligne courante"),
-      check("showWhitespace", "Afficher les espaces et tabulations"),
+      check(wrap.id, wrap.label, "Alt+Z"),
+      ...checks(displays),
       SEP,
-      {
-        submenu: "Thème",
-        items: [
-          check("theme.system", "Suivre le système"),
-          check("theme.light", "Clair"),
-          check("theme.dark", "Sombre"),
-        ],
-      },
+      { submenu: "Thème", items: checks(themeChoices(null)) },
       SEP,
       item("zoomIn", "Zoom avant", "CmdOrCtrl+="),
       item("zoomOut", "Zoom arrière", "CmdOrCtrl+-"),
@@ -146,12 +150,13 @@ function viewMenu(): TopMenu {
 }
 
 function toolsMenu({ kelucorrect }: MenuOptions): TopMenu {
+  const [spelling, international] = checkerChoices(null, null);
   const checker: MenuEntry[] = [
     {
       submenu: "KeluCorrect",
       items: [
-        check("spelling", "Corriger le français", "F7"),
-        check("spellInternational", "Français international (sinon québécois)"),
+        check(spelling.id, spelling.label, "F7"),
+        check(international.id, international.label),
         SEP,
         item("kelucorrectApp", "Ouvrir KeluCorrect…"),
       ],
@@ -161,27 +166,17 @@ function toolsMenu({ kelucorrect }: MenuOptions): TopMenu {
   return {
     label: "&Outils",
     items: [
-      { submenu: "Langage", items: LANGUAGES.map((lang) => check(`lang.${lang.id}`, lang.name)) },
+      { submenu: "Langage", items: checks(languageChoices(null)) },
       SEP,
-      {
-        submenu: "Encodage à l'enregistrement",
-        items: ENCODINGS.map((entry, index) => check(`enc.${index}`, entry.label)),
-      },
-      {
-        submenu: "Rouvrir avec l'encodage",
-        items: REOPEN_ENCODINGS.map((entry) => item(`reopen.${entry.index}`, entry.label)),
-      },
-      {
-        submenu: "Fins de ligne",
-        items: LINE_ENDINGS.map((eol) => check(`eol.${eol.id}`, eol.label)),
-      },
+      { submenu: "Encodage à l'enregistrement", items: checks(encodingChoices(null)) },
+      { submenu: "Rouvrir avec l'encodage", items: reopenChoices().map((row) => item(row.id, row.label)) },
+      { submenu: "Fins de ligne", items: checks(lineEndingChoices(null)) },
       {
         submenu: "Indentation",
         items: [
-          check("indent.spaces", "Espaces"),
-          check("indent.tabs", "Tabulations"),
+          ...checks(indentKindChoices(null)),
           SEP,
-          ...INDENT_WIDTHS.map((width) => check(`indent.w.${width}`, `Largeur : ${width}`)),
+          ...indentWidthChoices(null).map((row) => check(row.id, `Largeur : ${row.label}`)),
         ],
       },
       SEP,

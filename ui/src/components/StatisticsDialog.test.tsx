@@ -5,8 +5,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { FileStat } from "../backend";
 import type { Eol } from "../encodings";
 import { ModalHost } from "./Modal";
-import { ModalQueue } from "./modalQueue";
-import { showStatistics } from "./statisticsDialog";
+import { ModalQueue } from "../documents/modalQueue";
+import { showStatistics } from "./StatisticsDialog";
 import { click, type Mounted, mount } from "./testDom";
 
 let host: Mounted;

@@ -1,6 +1,8 @@
 // The window's queue of modal questions and messages: one dialog on screen at a time, in the
 // order asked, each caller waiting for the value of the button chosen in its own dialog.
-import type { ReactNode } from "react";
+
+/** Plain text (always shown as text) or an element that the dialog renders; flows never look inside. */
+export type ModalBody = string | object;
 
 export interface ModalButton {
   label: string;
@@ -18,8 +20,7 @@ export interface ModalOptions {
 export interface ModalSpec extends ModalOptions {
   /** The heading, also the dialog's accessible name. */
   title: string;
-  /** Plain text (always shown as text) or a rendered element. */
-  body: ReactNode;
+  body: ModalBody;
   buttons: readonly ModalButton[];
   resolve: (value: string) => void;
 }
@@ -42,7 +43,7 @@ export class ModalQueue {
 
   ask(
     title: string,
-    body: ReactNode,
+    body: ModalBody,
     buttons: readonly ModalButton[],
     options: ModalOptions = {},
   ): Promise<string> {
@@ -52,7 +53,7 @@ export class ModalQueue {
     });
   }
 
-  showMessage(title: string, body: ReactNode): Promise<string> {
+  showMessage(title: string, body: ModalBody): Promise<string> {
     return this.ask(title, body, [OK_BUTTON]);
   }
 

@@ -1,7 +1,7 @@
 // The About message: the program's icon, name and version, and what it is.
 import type { AppInfo } from "../backend";
 import "./about.css";
-import type { ModalQueue } from "./modalQueue";
+import type { ModalQueue } from "../documents/modalQueue";
 
 /** `info` is the application information read at start-up; without it the heading has no version. */
 export function showAbout(queue: Pick<ModalQueue, "showMessage">, info: AppInfo | null): Promise<string> {

@@ -1,6 +1,6 @@
 // The Licences message: the free components this build is made with, each with its licence.
 import "./licences.css";
-import type { ModalQueue } from "./modalQueue";
+import type { ModalQueue } from "../documents/modalQueue";
 
 const COMPONENTS = [
   "CodeMirror 6 et Lezer (éditeur, coloration) — MIT",

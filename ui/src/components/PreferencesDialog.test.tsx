@@ -2,8 +2,8 @@ import { act } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { ModalHost } from "./Modal";
-import { ModalQueue } from "./modalQueue";
-import { openPreferences } from "./preferencesDialog";
+import { ModalQueue } from "../documents/modalQueue";
+import { openPreferences } from "./PreferencesDialog";
 import { click, type Mounted, mount, press, typeInto } from "./testDom";
 
 let view: Mounted;

@@ -1,8 +1,8 @@
 import { act } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { showAbout } from "./aboutDialog";
+import { showAbout } from "./AboutDialog";
 import { ModalHost } from "./Modal";
-import { ModalQueue } from "./modalQueue";
+import { ModalQueue } from "../documents/modalQueue";
 import { type Mounted, mount, mouseDown } from "./testDom";
 
 let host: Mounted;

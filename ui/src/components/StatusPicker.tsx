@@ -1,9 +1,14 @@
 // The status bar's picker in the window: which list each kind shows for the current document,
 // how a status item opens and closes it, and what picking a row does.
-import type { IndentSetting } from "../editor/indent";
-import { ENCODINGS, type Eol, LINE_ENDINGS, REOPEN_ENCODINGS, encodingKey } from "../encodings";
-import { LANGUAGES } from "../languages";
-import { INDENT_WIDTHS } from "../prefs";
+import {
+  type ChoiceDoc,
+  encodingChoices,
+  indentKindChoices,
+  indentWidthChoices,
+  languageChoices,
+  lineEndingChoices,
+  reopenChoices,
+} from "../commands/choices";
 import { Picker, type PickerItem } from "./Picker";
 
 export type PickerKind = "lang" | "enc" | "reopen" | "eol" | "indent";
@@ -15,14 +20,7 @@ export interface PickerState {
 }
 
 /** What the lists read of the current document. */
-export interface PickerDoc {
-  path: string | null;
-  lang: string;
-  encoding: string;
-  bom: boolean;
-  eol: Eol;
-  indent: IndentSetting;
-}
+export type PickerDoc = ChoiceDoc;
 
 const REOPEN_ID = "reopen";
 const OPENER_ATTRIBUTE = "data-picker";
@@ -30,15 +28,7 @@ const OPENER_ATTRIBUTE = "data-picker";
 const header = (label: string): PickerItem => ({ id: label, label, header: true });
 
 function encodingRows(doc: PickerDoc): PickerItem[] {
-  const current = encodingKey(doc.encoding, doc.bom);
-  const rows: PickerItem[] = [
-    header("Enregistrer avec l'encodage"),
-    ...ENCODINGS.map((entry, index) => ({
-      id: `enc.${index}`,
-      label: entry.label,
-      checked: encodingKey(entry.encoding, entry.bom) === current,
-    })),
-  ];
+  const rows: PickerItem[] = [header("Enregistrer avec l'encodage"), ...encodingChoices(doc)];
   if (doc.path !== null) {
     rows.push(header("Autre"), { id: REOPEN_ID, label: "Rouvrir avec un autre encodage…" });
   }
@@ -50,35 +40,15 @@ export function pickerItems(kind: PickerKind | null, doc: PickerDoc | null): Pic
   if (kind === null || doc === null) return [];
   switch (kind) {
     case "lang":
-      return LANGUAGES.map((lang) => ({
-        id: `lang.${lang.id}`,
-        label: lang.name,
-        checked: lang.id === doc.lang,
-      }));
+      return languageChoices(doc);
     case "enc":
       return encodingRows(doc);
     case "reopen":
-      return [
-        header("Rouvrir avec l'encodage"),
-        ...REOPEN_ENCODINGS.map((entry) => ({ id: `reopen.${entry.index}`, label: entry.label })),
-      ];
+      return [header("Rouvrir avec l'encodage"), ...reopenChoices()];
     case "eol":
-      return LINE_ENDINGS.map((eol) => ({
-        id: `eol.${eol.id}`,
-        label: eol.label,
-        checked: eol.id === doc.eol,
-      }));
+      return lineEndingChoices(doc);
     case "indent":
-      return [
-        { id: "indent.spaces", label: "Espaces", checked: !doc.indent.tabs },
-        { id: "indent.tabs", label: "Tabulations", checked: doc.indent.tabs },
-        header("Largeur"),
-        ...INDENT_WIDTHS.map((width) => ({
-          id: `indent.w.${width}`,
-          label: String(width),
-          checked: width === doc.indent.width,
-        })),
-      ];
+      return [...indentKindChoices(doc), header("Largeur"), ...indentWidthChoices(doc)];
   }
 }
 

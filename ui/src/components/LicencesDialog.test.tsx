@@ -1,8 +1,8 @@
 import { act } from "react";
 import { afterEach, expect, it } from "vitest";
-import { showLicences } from "./licencesDialog";
+import { showLicences } from "./LicencesDialog";
 import { ModalHost } from "./Modal";
-import { ModalQueue } from "./modalQueue";
+import { ModalQueue } from "../documents/modalQueue";
 import { type Mounted, mount, press } from "./testDom";
 
 let host: Mounted;

@@ -2,7 +2,7 @@
 // applies every change at once; there is nothing to confirm or cancel.
 import { useState } from "react";
 import { type Prefs, sanitizePrefs } from "../prefs";
-import type { ModalQueue } from "./modalQueue";
+import type { ModalQueue } from "../documents/modalQueue";
 import { PrefsPanel } from "./PrefsPanel";
 
 export interface PreferencesHost {

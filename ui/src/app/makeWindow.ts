@@ -2,17 +2,18 @@
 // native menu bar and its command dispatch, wired to one another and to the shell.
 import type { KeyBinding } from "@codemirror/view";
 import { backend } from "../backend";
-import { showAbout } from "../components/aboutDialog";
-import { showLicences } from "../components/licencesDialog";
-import { ModalQueue } from "../components/modalQueue";
-import { openPreferences } from "../components/preferencesDialog";
-import { showStatistics } from "../components/statisticsDialog";
+import { showAbout } from "../components/AboutDialog";
+import { showLicences } from "../components/LicencesDialog";
+import { ModalQueue } from "../documents/modalQueue";
+import { openPreferences } from "../components/PreferencesDialog";
+import { showStatistics } from "../components/StatisticsDialog";
 import { Workspace } from "../documents/workspace";
-import { configureAllCheckers, configureChecker } from "../editor/checker";
+import { configureAllCheckers, configureChecker } from "../documents/checking";
 import { setChecker } from "../editor/editor";
 import { keyBindings } from "../menu/keys";
 import { buildMenuTemplate } from "../menu/template";
 import { open as openDialog, save as saveDialog } from "../shell/dialog";
+import * as shellMenu from "../shell/menu";
 import { documentDir, homeDir, join } from "../shell/path";
 import { allWindows, currentWindow } from "../shell/window";
 import { NativeMenu } from "./nativeMenu";
@@ -75,9 +76,15 @@ export function makeWindow({ editors, rerender, showCurrent, closePicker, runLat
     closeOtherWindows,
     flushPrefs: () => state!.prefs.flush(),
   });
-  const checkerHost = () => ({ prefs: state!.prefs.current, status: state!.checker, setChecker, rerender });
+  const checkerHost = () => ({
+    backend: ws!.backend,
+    prefs: state!.prefs.current,
+    status: state!.checker,
+    setChecker,
+    rerender,
+  });
   state = new WindowState(ws, () => configureAllCheckers(ws!.docs, checkerHost()));
-  const menu = new NativeMenu(runLatest);
+  const menu = new NativeMenu(runLatest, shellMenu, rerender);
   const windowMenu: WindowMenu = {
     install: () =>
       menu.install(

@@ -3,7 +3,7 @@ import { docStats, formatSize } from "../editor/stats";
 import type { Doc } from "../documents/doc";
 import { encodingLabel, eolShort } from "../encodings";
 import { formatCount } from "../locale";
-import type { ModalQueue } from "./modalQueue";
+import type { ModalQueue } from "../documents/modalQueue";
 import "./statistics.css";
 
 export type StatisticsDoc = Pick<Doc, "view" | "stat" | "encoding" | "bom" | "eol">;

@@ -1,5 +1,5 @@
 // The Ctrl+wheel zoom gesture over the editors.
-import type { RunCommand } from "./keys";
+import type { RunCommand } from "../menu/keys";
 
 /**
  * Ctrl with the wheel over the editors zooms: in when the wheel turns away from the user, out
