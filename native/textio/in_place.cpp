@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "base/descriptor_read.h"
 #include "base/quote.h"
 #include "base/unique_fd.h"
 #include "textio/file_io.h"
@@ -94,8 +95,8 @@ class Backup {
     UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!source) return errno;
     try {
-      return read_up_to(source.get(), static_cast<std::size_t>(size),
-                        std::numeric_limits<std::size_t>::max() - 1, memory_);
+      return base::read_up_to(source.get(), static_cast<std::size_t>(size),
+                              std::numeric_limits<std::size_t>::max() - 1, memory_);
     } catch (const std::bad_alloc&) {
       return ENOMEM;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/descriptor_read.h"
 #include "base/quote.h"
 #include "base/unique_fd.h"
 #include "base/utf8.h"
@@ -76,7 +77,7 @@ base::Expected<FileContent, IoError> read_file(const std::string& path, std::uin
   out.state = stat_descriptor(fd.get());
   if (!out.state.exists) return base::failure(io_error_from_errno(errno));
   if (out.state.size > limit) return out;
-  if (int error = read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
+  if (int error = base::read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
     return base::failure(io_error_from_errno(error));
   // Cut inside a character, valid UTF-8 would fall to the legacy guess as a whole.
   complete_last_character(fd.get(), out.bytes, static_cast<std::size_t>(limit - out.state.size));
@@ -102,7 +103,7 @@ void complete_last_character(int fd, std::string& bytes, std::size_t room) {
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   if (length <= held + 1) return;
   std::string rest;
-  if (read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
+  if (base::read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
   for (char byte : rest) {
     if (!is_continuation(byte)) return;
     bytes += byte;
