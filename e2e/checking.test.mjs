@@ -24,7 +24,11 @@ async function pointerTarget(context, title) {
   return { xid, dx: 300 - x, dy: 300 - y };
 }
 
-/** Moves the real pointer to the middle of the index-th element that matches selector. */
+/**
+ * Moves the real pointer to the middle of the index-th element that matches selector, once the
+ * element is what a person sees there: a tooltip is first laid out far off-screen to be measured
+ * and only then placed, and pointing at it meanwhile would leave the page.
+ */
 async function pointAt(context, target, selector, index = 0) {
   const box = await waitFor(
     () =>
@@ -33,12 +37,13 @@ async function pointAt(context, target, selector, index = 0) {
           const element = document.querySelectorAll(selector)[index];
           if (!element) return null;
           const { x, y, width, height } = element.getBoundingClientRect();
-          return { x: x + width / 2, y: y + height / 2 };
+          const middle = { x: x + width / 2, y: y + height / 2 };
+          return element.contains(document.elementFromPoint(middle.x, middle.y)) ? middle : null;
         },
         selector,
         index,
       ),
-    `${selector} #${index}`,
+    `${selector} #${index} in sight`,
   );
   const at = [Math.round(box.x + target.dx), Math.round(box.y + target.dy)];
   xdotool(context, "mousemove", "--window", target.xid, ...at.map(String));

@@ -251,18 +251,34 @@ export async function showTab(browser, name) {
 
 /** Runs xdotool on the test's display: real X input, as GTK receives a person's keys and mouse. */
 export function xdotool(context, ...args) {
-  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: context.display } }).toString().trim();
+  // Its complaints go into the error thrown, not onto the suite's output.
+  const options = { env: { ...process.env, DISPLAY: context.display }, stdio: ["ignore", "pipe", "pipe"] };
+  return execFileSync("xdotool", args, options).toString().trim();
+}
+
+function visibleWindowIds(context) {
+  const pid = String(programPid(context));
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return xdotool(context, "search", "--onlyvisible", "--pid", pid).split("\n").filter(Boolean);
+    } catch (error) {
+      // xdotool ends with 1 when it finds nothing, and dies of an X error when a window closes
+      // while it walks the windows: then it searches again.
+      if (!String(error.stderr).includes("X Error")) return [];
+      if (attempt === 5) throw error;
+    }
+  }
 }
 
 /** The program's visible X windows, each {id, name}, in the order X lists them. */
 export function programWindows(context) {
-  let ids = [];
-  try {
-    ids = xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context))).split("\n").filter(Boolean);
-  } catch {
-    return []; // xdotool ends with 1 when it finds nothing
-  }
-  return ids.map((id) => ({ id, name: xdotool(context, "getwindowname", id) }));
+  return visibleWindowIds(context).flatMap((id) => {
+    try {
+      return [{ id, name: xdotool(context, "getwindowname", id) }];
+    } catch {
+      return []; // closed since the search listed it
+    }
+  });
 }
 
 /**

@@ -18,8 +18,6 @@ namespace kelu::shell {
 using json::Json;
 
 using base::Status;
-// The name the desktop implementation still gives the shell's outcomes.
-using Result = Status;
 
 enum class Theme { Light, Dark };
 
@@ -158,5 +156,10 @@ struct BuildOutcome {
 // Initialises the toolkit and the page origin on the calling thread, which becomes the main
 // thread. Fails when no display can be opened. Defined in native/shell/gtk.
 BuildOutcome build_desktop_shell();
+
+// The desktop shell is a module of its own (only the running instance loads the toolkit): this
+// C function of it fills *outcome as build_desktop_shell answers.
+inline constexpr const char* desktop_shell_entry = "kelu_build_desktop_shell";
+using DesktopShellEntry = void (*)(BuildOutcome* outcome);
 
 }  // namespace kelu::shell
