@@ -103,4 +103,12 @@ describe("closing", () => {
     };
     expect(await closeThisWindow(u.ws)).toBe(false);
   });
+
+  it("launched paths taken but not shown yet keep the window open", async () => {
+    const t = testWindow();
+    t.ws.newDoc();
+    t.ws.launchesOpening = 1;
+    expect(await closeThisWindow(t.ws)).toBe(false);
+    expect(t.ws.closing).toBe(false);
+  });
 });

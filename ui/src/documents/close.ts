@@ -81,6 +81,12 @@ async function settleAndDestroy(ws: Workspace): Promise<boolean> {
   }
   await ws.hooks.flushPrefs().catch(() => undefined);
   ws.closing = true;
+  // From here on launches stay queued, and the native side passes them on once the window is
+  // gone; those taken before keep the window open, as documents that arrived meanwhile do.
+  if (ws.launchesOpening > 0 || ws.docs.some((doc) => !settled.has(doc))) {
+    ws.closing = false;
+    return false;
+  }
   try {
     await ws.hooks.destroyWindow();
   } catch {
