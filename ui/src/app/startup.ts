@@ -1,6 +1,6 @@
 // The window's start-up: what it loads from the native side, the paths queued for it, and
 // everything it follows afterwards. Answers the clean-up that undoes every subscription.
-import { closeThisWindow } from "../documents/save";
+import { closeThisWindow } from "../documents/close";
 import { openPaths } from "../documents/open";
 import { POLL_MS, checkDisk } from "../documents/reload";
 import { sanitizePrefs } from "../prefs";
