@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +40,8 @@ bool time_round(const std::filesystem::path& data_dir, std::uint16_t port, int s
                 std::vector<double>* times) {
   std::vector<Socket> held;
   for (int i = 0; i < silent; ++i) {
-    std::optional<Socket> connection = connect_loopback(port, std::chrono::seconds(2));
-    if (!connection) return false;
+    auto connection = connect_loopback(port, std::chrono::seconds(2));
+    if (!connection.ok()) return false;
     held.push_back(std::move(*connection));
   }
   for (int i = 0; i < launches_per_round; ++i) {

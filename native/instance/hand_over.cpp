@@ -19,8 +19,8 @@ bool hand_over(const std::filesystem::path& data_dir, const Launch& launch,
                const PeerCheck& listener_is_ours) {
   std::optional<Endpoint> endpoint = read_instance_file(data_dir);
   if (!endpoint) return false;
-  std::optional<Socket> connection = connect_loopback(endpoint->port, connect_time_limit);
-  if (!connection || !listener_is_ours(*connection)) return false;
+  base::Expected<Socket> connection = connect_loopback(endpoint->port, connect_time_limit);
+  if (!connection.ok() || !listener_is_ours(*connection)) return false;
   std::string request = endpoint->token + "\n" + launch_line(launch) + "\n";
   if (!send_all(*connection, request)) return false;
   LineReader reader(connection->fd(), line_limit);

@@ -115,8 +115,8 @@ TEST_F(HandOver, GivesUpConnectingAfterItsLimit) {
   std::uint16_t port = *local_port(full);
   std::vector<Socket> queued;
   for (int i = 0; i < 16; ++i) {
-    std::optional<Socket> connected = connect_loopback(port, std::chrono::milliseconds(200));
-    if (!connected) break;
+    base::Expected<Socket> connected = connect_loopback(port, std::chrono::milliseconds(200));
+    if (!connected.ok()) break;
     queued.push_back(std::move(*connected));
   }
   ASSERT_LT(queued.size(), 16u) << "the connection queue never filled";

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/os_error.h"
+
 namespace kelu::instance {
 namespace {
 
@@ -60,29 +62,32 @@ bool set_nonblocking(const Socket& socket) {
   return set_blocking(socket.fd(), false);
 }
 
-std::optional<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit) {
+base::Expected<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit) {
+  auto failed = [](int error_number) { return base::failure(base::os_error_text(error_number)); };
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!socket.valid()) return std::nullopt;
+  if (!socket.valid()) return failed(errno);
   sockaddr_in address = loopback_address(port);
   if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    if (errno != EINPROGRESS) return std::nullopt;
+    if (errno != EINPROGRESS) return failed(errno);
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
+      if (left.count() <= 0) return failed(ETIMEDOUT);
       pollfd waiting{socket.fd(), POLLOUT, 0};
       int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return std::nullopt;
+      if (ready < 0) return failed(errno);
+      if (ready == 0) return failed(ETIMEDOUT);
       break;
     }
     int failure = 0;
     socklen_t length = sizeof failure;
-    if (::getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &failure, &length) != 0 || failure != 0)
-      return std::nullopt;
+    if (::getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &failure, &length) != 0)
+      return failed(errno);
+    if (failure != 0) return failed(failure);
   }
-  if (!set_blocking(socket.fd(), true)) return std::nullopt;
+  if (!set_blocking(socket.fd(), true)) return failed(errno);
   return socket;
 }
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +35,9 @@ Socket accept_connection(const Socket& listener);
 // Makes accepting or reading return at once instead of waiting; false when the system refuses.
 bool set_nonblocking(const Socket& socket);
 
-// Connects to 127.0.0.1:port, giving up after limit.
-std::optional<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit);
+// Connects to 127.0.0.1:port, giving up after limit; on failure the system's text (a time-out's
+// is ETIMEDOUT's).
+base::Expected<Socket> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit);
 
 // Writes every byte, blocking as long as the peer lets it; never raises SIGPIPE.
 bool send_all(const Socket& socket, std::string_view bytes);

@@ -105,8 +105,9 @@ TEST_F(OtherUser, CannotHoldTheListenerBackNorReachIt) {
   pid_t other = start_as_other([&] {
     std::vector<Socket> held;
     for (int i = 0; i <= 64; ++i) {
-      std::optional<Socket> connection = connect_loopback(listener.port(), std::chrono::seconds(5));
-      if (!connection) return 3;
+      base::Expected<Socket> connection =
+          connect_loopback(listener.port(), std::chrono::seconds(5));
+      if (!connection.ok()) return 3;
       held.push_back(std::move(*connection));
     }
     if (!send_all(held.back(), request)) return 4;

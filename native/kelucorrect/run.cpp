@@ -206,9 +206,9 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (base::count_scalars(text) > kMaxCheckedChars) return {};
 
   auto input = make_pipe();
-  if (!input) return failure("entrée d'KeluCorrect indisponible");
+  if (!input.ok()) return failure("entrée d'KeluCorrect indisponible");
   auto output = make_pipe();
-  if (!output) return failure("sortie d'KeluCorrect indisponible");
+  if (!output.ok()) return failure("sortie d'KeluCorrect indisponible");
   ::fcntl(input->write.get(), F_SETPIPE_SZ, kPipeBytes);
   ::fcntl(output->write.get(), F_SETPIPE_SZ, kPipeBytes);
   // Without a pipe for standard error the checker writes there into the null device, and an
@@ -221,7 +221,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   if (international) request.argv.push_back("--international");
   request.streams[0].fd = input->read.get();
   request.streams[1].fd = output->write.get();
-  if (errors) {
+  if (errors.ok()) {
     request.streams[2].fd = errors->write.get();
   } else {
     request.streams[2].path = "/dev/null";
@@ -231,7 +231,7 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   // Our copies of the child's ends go at once, so that its end is the end of its streams.
   input->read.close();
   output->write.close();
-  if (errors) errors->write.close();
+  if (errors.ok()) errors->write.close();
   if (!spawned.ok()) return failure("KeluCorrect introuvable (" + spawned.error() + ")");
 
   CheckerProcess child(*spawned);
@@ -241,8 +241,9 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
   streams.start([in = std::move(input->write), &text](const std::atomic<bool>& stopping) mutable {
     write_input(std::move(in), text, stopping);
   });
-  streams.start([out = std::move(output->read), err = errors ? std::move(errors->read) : UniqueFd(),
-                 &limits, &collected](const std::atomic<bool>& stopping) mutable {
+  streams.start([out = std::move(output->read),
+                 err = errors.ok() ? std::move(errors->read) : UniqueFd(), &limits,
+                 &collected](const std::atomic<bool>& stopping) mutable {
     read_output(std::move(out), std::move(err), limits, collected, stopping);
   });
 

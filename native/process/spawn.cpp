@@ -16,12 +16,13 @@ namespace kelu::process {
 namespace {
 
 // Moves a descriptor that landed on 0, 1 or 2 (the editor had closed that stream) above them.
-bool lift_above_standard(base::UniqueFd& fd) {
-  if (fd.get() > 2) return true;
+// 0 or an errno.
+int lift_above_standard(base::UniqueFd& fd) {
+  if (fd.get() > 2) return 0;
   int lifted = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
-  if (lifted < 0) return false;
+  if (lifted < 0) return errno;
   fd = base::UniqueFd(lifted);
-  return true;
+  return 0;
 }
 
 // The system reads each text only up to its first NUL, so such a text would run a shorter path
@@ -36,11 +37,13 @@ bool holds_nul(const SpawnRequest& request) {
 
 }  // namespace
 
-std::optional<Pipe> make_pipe() {
+base::Expected<Pipe> make_pipe() {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+  if (::pipe2(ends, O_CLOEXEC) != 0) return base::failure(base::os_error_text(errno));
   Pipe pipe{base::UniqueFd(ends[0]), base::UniqueFd(ends[1])};
-  if (!lift_above_standard(pipe.read) || !lift_above_standard(pipe.write)) return std::nullopt;
+  int error = lift_above_standard(pipe.read);
+  if (error == 0) error = lift_above_standard(pipe.write);
+  if (error != 0) return base::failure(base::os_error_text(error));
   return pipe;
 }
 

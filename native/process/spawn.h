@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,9 @@ struct Pipe {
 };
 
 // A close-on-exec pipe whose two ends lie above the standard descriptors, so that handing them
-// to a child as its streams 0 to 2 never overwrites one with another. Nothing when the system
-// refuses (no descriptor left).
-std::optional<Pipe> make_pipe();
+// to a child as its streams 0 to 2 never overwrites one with another; on failure (no descriptor
+// left) the system's error text.
+base::Expected<Pipe> make_pipe();
 
 // What a child's standard stream becomes: a descriptor of ours or a path the child opens.
 // Neither set: the child inherits the editor's own stream.

@@ -10,14 +10,16 @@
 #include <cstring>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace kelu::shell {
 
 namespace {
 
 constexpr int kSeals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK;
 
-int new_memfd() {
-  return memfd_create("kelutext-text", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+base::UniqueFd new_memfd() {
+  return base::UniqueFd(memfd_create("kelutext-text", MFD_CLOEXEC | MFD_ALLOW_SEALING));
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -36,13 +38,18 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Seals fd and answers it; on failure closes it and answers -1, errno kept.
-int sealed_or_closed(int fd, bool written) {
-  if (written && ::fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) == 0) return fd;
+// Closes fd and answers -1, errno kept.
+int closed(base::UniqueFd& fd) {
   const int saved = errno;
-  ::close(fd);
+  fd.close();
   errno = saved;
   return -1;
+}
+
+// Seals fd and hands it over; on failure closes it and answers -1, errno kept.
+int sealed_or_closed(base::UniqueFd& fd, bool written) {
+  if (written && ::fcntl(fd.get(), F_ADD_SEALS, kSeals | F_SEAL_SEAL) == 0) return fd.release();
+  return closed(fd);
 }
 
 // Converts units[from, to) into out, which has room for three bytes a unit; answers the end of
@@ -95,14 +102,14 @@ unsigned char* utf8_piece(const std::uint16_t* units, std::size_t from, std::siz
 }  // namespace
 
 int sealed_memfd(std::string_view bytes) {
-  const int fd = new_memfd();
-  if (fd < 0) return -1;
-  return sealed_or_closed(fd, write_all(fd, bytes));
+  base::UniqueFd fd = new_memfd();
+  if (!fd) return -1;
+  return sealed_or_closed(fd, write_all(fd.get(), bytes));
 }
 
 int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size) {
-  const int fd = new_memfd();
-  if (fd < 0) return -1;
+  base::UniqueFd fd = new_memfd();
+  if (!fd) return -1;
   // A piece small enough to stay in the processor's cache between converting and writing.
   constexpr std::size_t kPiece = 32 * 1024;
   std::vector<unsigned char> out(3 * kPiece);
@@ -112,13 +119,12 @@ int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_
     unsigned char* end =
         utf8_piece(units, at, std::min(length, at + kPiece), length, out.data(), &taken);
     if (!end) {
-      ::close(fd);
       errno = EILSEQ;
-      return -1;
+      return closed(fd);
     }
     const auto bytes = static_cast<std::size_t>(end - out.data());
-    if (!write_all(fd, std::string_view(reinterpret_cast<const char*>(out.data()), bytes)))
-      return sealed_or_closed(fd, false);
+    if (!write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(out.data()), bytes)))
+      return closed(fd);
     *size += bytes;
     at += taken;
   }

@@ -5,14 +5,13 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <optional>
 
 namespace kelu::instance::testing {
 
 Socket connect_and_send(std::uint16_t port, std::string_view bytes) {
-  std::optional<Socket> socket = connect_loopback(port, std::chrono::seconds(5));
-  EXPECT_TRUE(socket.has_value());
-  if (!socket) return Socket();
+  base::Expected<Socket> socket = connect_loopback(port, std::chrono::seconds(5));
+  EXPECT_TRUE(socket.ok());
+  if (!socket.ok()) return Socket();
   EXPECT_TRUE(send_all(*socket, bytes));
   return std::move(*socket);
 }

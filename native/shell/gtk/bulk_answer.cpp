@@ -1,12 +1,12 @@
 #include "shell/gtk/bulk_answer.h"
 
 #include <gio/gunixfdlist.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
+#include "base/unique_fd.h"
 #include "shell/bridge_request.h"
 #include "shell/gtk/messages.h"
 #include "shell/gtk/page_window.h"
@@ -29,7 +29,7 @@ struct Delivery {
   JSCContext* context;
   TextAnswer answer;
   std::uint64_t id = next_delivery.fetch_add(1);
-  int fd = -1;
+  base::UniqueFd fd;
 
   Delivery(PageWindow& w, WebKitScriptMessageReply* r, JSCContext* c, TextAnswer a)
       : window(&w),
@@ -38,7 +38,6 @@ struct Delivery {
         context(JSC_CONTEXT(g_object_ref(c))),
         answer(std::move(a)) {}
   ~Delivery() {
-    if (fd >= 0) ::close(fd);
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
     g_object_unref(alive);
@@ -89,12 +88,12 @@ void on_delivered(GObject* view, GAsyncResult* result, gpointer data) {
 }
 
 void send_to_page(Delivery* delivery) {
-  if (g_cancellable_is_cancelled(delivery->alive) || delivery->fd < 0) {
+  if (g_cancellable_is_cancelled(delivery->alive) || !delivery->fd) {
     std::unique_ptr<Delivery> owned(delivery);
     return reply_with_string(*owned);
   }
-  GUnixFDList* fds = g_unix_fd_list_new_from_array(&delivery->fd, 1);
-  delivery->fd = -1;  // the list owns it now
+  const int fd = delivery->fd.release();  // the list owns it now
+  GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
       kTextMessage,
       g_variant_new("(tt)", static_cast<guint64>(delivery->id),
@@ -108,7 +107,7 @@ void send_to_page(Delivery* delivery) {
 // Writing tens of megabytes into the memory file would hold the main loop: a worker does it.
 void seal_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* delivery = static_cast<Delivery*>(data);
-  delivery->fd = sealed_memfd(delivery->answer.text);
+  delivery->fd = base::UniqueFd(sealed_memfd(delivery->answer.text));
   g_task_return_boolean(task, TRUE);
 }
 

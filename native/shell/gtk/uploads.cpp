@@ -1,7 +1,6 @@
 #include "shell/gtk/uploads.h"
 
 #include <gio/gunixfdlist.h>
-#include <unistd.h>
 
 #include <memory>
 #include <utility>
@@ -34,13 +33,9 @@ gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, PageWi
   }
   guint64 upload = 0;
   g_variant_get(parameters, "(t)", &upload);
-  const int fd = g_unix_fd_list_get(fds, 0, nullptr);
-  if (fd < 0) return FALSE;
-  if (!sealed_size(fd)) {
-    ::close(fd);
-    return FALSE;
-  }
-  if (!window->uploads.add(upload, fd)) return FALSE;
+  base::UniqueFd fd(g_unix_fd_list_get(fds, 0, nullptr));
+  if (!fd || !sealed_size(fd.get())) return FALSE;
+  if (!window->uploads.add(upload, std::move(fd))) return FALSE;
   webkit_user_message_send_reply(message, webkit_user_message_new(kUploadMessage, nullptr));
   return TRUE;
 }
@@ -51,14 +46,11 @@ struct Taking {
   BridgeRequest request;
   Responder responder;
   std::function<void(BridgeRequest, Responder)> ready;
-  std::vector<int> fds;  // one per entry of request.bulk
+  std::vector<base::UniqueFd> fds;  // one per entry of request.bulk
   std::vector<std::string> texts;
   std::string error;
 
-  ~Taking() {
-    for (int fd : fds) ::close(fd);
-    g_object_unref(alive);
-  }
+  ~Taking() { g_object_unref(alive); }
 };
 
 std::string bulk_error(const BulkArgument& argument, std::string_view what) {
@@ -69,7 +61,7 @@ std::string bulk_error(const BulkArgument& argument, std::string_view what) {
 void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* taking = static_cast<Taking*>(data);
   for (std::size_t i = 0; i < taking->fds.size() && taking->error.empty(); ++i) {
-    auto text = sealed_contents(taking->fds[i]);
+    auto text = sealed_contents(taking->fds[i].get());
     if (!text) {
       taking->error = bulk_error(taking->request.bulk[i], "est illisible");
     } else if (!base::is_valid_utf8(*text)) {
@@ -91,25 +83,17 @@ void on_read(GObject*, GAsyncResult* result, gpointer) {
 
 }  // namespace
 
-bool Uploads::add(std::uint64_t upload, int fd) {
-  if (held_.size() >= kMostHeld || !held_.emplace(upload, fd).second) {
-    ::close(fd);
-    return false;
-  }
-  return true;
+bool Uploads::add(std::uint64_t upload, base::UniqueFd fd) {
+  // Refused, fd closes as it goes out of scope.
+  return held_.size() < kMostHeld && held_.try_emplace(upload, std::move(fd)).second;
 }
 
-int Uploads::take(std::uint64_t upload) {
+base::UniqueFd Uploads::take(std::uint64_t upload) {
   const auto found = held_.find(upload);
-  if (found == held_.end()) return -1;
-  const int fd = found->second;
+  if (found == held_.end()) return {};
+  base::UniqueFd fd = std::move(found->second);
   held_.erase(found);
   return fd;
-}
-
-void Uploads::clear() {
-  for (const auto& [upload, fd] : held_) ::close(fd);
-  held_.clear();
 }
 
 void connect_uploads(PageWindow& window) {
@@ -127,9 +111,9 @@ void take_bulk_arguments(PageWindow& window, BridgeRequest request, Responder re
                                             {},
                                             {}});
   for (const BulkArgument& argument : taking->request.bulk) {
-    const int fd = window.uploads.take(argument.upload);
-    if (fd < 0) return taking->responder.reject(Json(bulk_error(argument, "n'est pas arrivé")));
-    taking->fds.push_back(fd);
+    base::UniqueFd fd = window.uploads.take(argument.upload);
+    if (!fd) return taking->responder.reject(Json(bulk_error(argument, "n'est pas arrivé")));
+    taking->fds.push_back(std::move(fd));
   }
   GTask* task = g_task_new(nullptr, nullptr, on_read, nullptr);
   g_task_set_task_data(task, taking.release(), nullptr);

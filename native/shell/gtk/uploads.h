@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "shell/bridge_request.h"
 
 namespace kelu::shell::gtk {
@@ -17,20 +18,15 @@ struct PageWindow;
 // them takes them. Each is taken once; a new document or web process drops what is left.
 class Uploads {
  public:
-  Uploads() = default;
-  ~Uploads() { clear(); }
-  Uploads(const Uploads&) = delete;
-  Uploads& operator=(const Uploads&) = delete;
-
   // Keeps fd (a sealed memory file) under its number; false, fd closed, when the number is
   // taken already or too many wait.
-  bool add(std::uint64_t upload, int fd);
-  // The file of that number, now the caller's; -1 when there is none.
-  int take(std::uint64_t upload);
-  void clear();
+  bool add(std::uint64_t upload, base::UniqueFd fd);
+  // The file of that number, now the caller's; none when there is none.
+  base::UniqueFd take(std::uint64_t upload);
+  void clear() { held_.clear(); }
 
  private:
-  std::map<std::uint64_t, int> held_;
+  std::map<std::uint64_t, base::UniqueFd> held_;
 };
 
 // Receives the uploads of the window's page (only from the page origin).
