@@ -1,3 +1,7 @@
+# The program's modules (the desktop shell, the web process extension) sit next to the
+# executable in the build, and in this folder of an installation, relative to its root.
+set(KELU_MODULE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/kelutext)
+
 # kelu_library(name SOURCES ... [LIBS ...]): a static library of one module, warnings on.
 function(kelu_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})

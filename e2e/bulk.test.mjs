@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import {
   binary, launch, programPid, root, sleep, typeInEditor, waitFor, webProcesses, windowView, xdotool,
 } from "./harness.mjs";
@@ -95,6 +95,33 @@ async function sameThroughEveryRoad({ browser, appdata }, bigRoad) {
   }
 }
 
+// The page's own road: the answer's bytes decoded in the page, and the bytes of a string to save
+// taken from it by the extension. Reads path, then saves text into target; answers {road, keys, text}
+// of the read and whether the save's string went apart.
+function crossAsStrings(browser, path, text, target) {
+  return browser.executeAsync(
+    function (path, text, target, done) {
+      const post = (message) => window.webkit.messageHandlers.kelu.postMessage(JSON.stringify(message));
+      const road = window.__keluBulk;
+      const fail = (error) => done({ failed: String(error && error.message ? error.message : error) });
+      post({ cmd: "read_text", args: { path, encoding: "UTF-8", force: false } }).then((reply) => {
+        const apart = typeof reply !== "string";
+        const value = JSON.parse(apart ? reply.json : reply);
+        if (apart) value[reply.key] = new TextDecoder("utf-8", { ignoreBOM: true }).decode(road.take(reply.bulk));
+        const read = { road: apart ? "bulk" : "json", keys: Object.keys(value), text: value.text };
+        road.sendText(text, (upload) => {
+          const args = { path: target, text: upload === null ? text : null, encoding: "UTF-8", bom: false, eol: "lf" };
+          const message = upload === null ? { cmd: "write_text", args } : { cmd: "write_text", args, bulk: { text: upload } };
+          post(message).then(() => done({ read, apart: upload !== null }), fail);
+        });
+      }, fail);
+    },
+    path,
+    text,
+    target,
+  );
+}
+
 // Over the threshold, with what a road could get wrong: a U+FEFF after the mark, NUL characters
 // past the binary test's sample, astral characters and accents.
 const BIG_FILE = Buffer.concat([MARK, Buffer.from(`\uFEFFdébut 😀\n${FILLER}a\u0000b\n${FILLER}fin`, "utf8")]);
@@ -128,10 +155,12 @@ function placed(place) {
     return program;
   };
 }
-// The program copied alone: no extension next to it nor in an installation's folder.
+// The program copied with its desktop shell only: no extension next to it nor in an
+// installation's folder.
 const withoutExtension = placed((folder) => {
   mkdirSync(join(folder, "bin"));
   copyFileSync(binary, join(folder, "bin", "kelutext"));
+  copyFileSync(join(dirname(binary), "libkelutext-shell.so"), join(folder, "bin", "libkelutext-shell.so"));
   return join(folder, "bin", "kelutext");
 });
 // The program as the build installs it: the extension sits in the library folder.
@@ -156,6 +185,30 @@ export default [
   {
     name: "big texts read and saved as bytes give the strings and bytes of the JSON road",
     run: (context) => sameThroughEveryRoad(context, "bulk"),
+  },
+  {
+    name: "strings whose bytes the extension takes are saved as by the JSON road, lone surrogates refused",
+    async run({ browser, appdata }) {
+      await waitFor(() => browser.execute(() => typeof window.__keluBulk === "object"), "the page and its extension");
+      const keys = ["text", "encoding", "bom", "eol", "mixed_eol", "lossy", "stat", "readonly"];
+      const [file, target] = [join(appdata, "read.txt"), join(appdata, "saved.txt")];
+      for (const [name, text] of texts()) {
+        const bytes = Buffer.from(text, "utf8");
+        writeFileSync(file, Buffer.concat([MARK, bytes]));
+        const result = await crossAsStrings(browser, file, text, target);
+        assert.equal(result.failed, undefined, name);
+        const big = bytes.length > THRESHOLD;
+        assert.deepEqual([result.read.road, result.apart], big ? ["bulk", true] : ["json", false], name);
+        assert.deepEqual(result.read.keys, keys, name);
+        assert.ok(result.read.text === text, `${name}: the text read`);
+        assert.ok(readFileSync(target).equals(bytes), `${name}: the bytes saved`);
+      }
+      // A lone surrogate is not converted at all: the page keeps such a string in its JSON.
+      const lone = await browser.executeAsync(function (filler, done) {
+        window.__keluBulk.sendText(`${filler}\uD800${filler}`, done);
+      }, FILLER);
+      assert.equal(lone, null);
+    },
   },
   {
     name: "without its web process extension the program answers big texts all the same",

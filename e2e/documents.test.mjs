@@ -2,9 +2,18 @@
 // the disk check and closing, read and driven as a person sees the window.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, editorReady, showTab, typeInEditor, waitFor, windowView } from "./harness.mjs";
+import {
+  bridge,
+  editorReady,
+  focusWindow,
+  showTab,
+  typeInEditor,
+  waitFor,
+  windowView,
+  xdotool,
+} from "./harness.mjs";
 
 const LOSSY = "Certains octets ne sont pas valides en UTF-8 avec BOM : ils sont affichés « � » et seraient perdus à l'enregistrement. Essayez Outils → Rouvrir avec l'encodage.";
 const MIXED = "Fins de ligne mélangées : elles seront enregistrées en CRLF.";
@@ -51,7 +60,40 @@ const FRENCH =
   "L'été dernier, à Montréal, nous avons goûté des pâtisseries très sucrées près de la forêt; " +
   "le garçon répétait « déjà vu » à chaque fenêtre, et l'hôtel était complet jusqu'à Noël.";
 
+// The largest file that is read at all: a mark, then U+0000 characters. The mark spares it the
+// binary test, and the file takes no room on disk.
+function largestReadable(dir) {
+  const path = join(dir, "enorme.txt");
+  writeFileSync(path, Buffer.from([0xef, 0xbb, 0xbf]));
+  truncateSync(path, 1024 * 1024 * 1024);
+  return [path];
+}
+
+const dialogBody = (browser) => browser.execute(() => document.querySelector('[role="dialog"] .modal-body')?.textContent);
+
 export default [
+  {
+    name: "a file too long for the editor, opened anyway, is refused in words and the window goes on",
+    args: largestReadable,
+    async run(context) {
+      const { browser } = context;
+      const [path] = context.args;
+      await waitFor(async () => (await windowView(browser)).dialog === "Fichier volumineux", "the question", 30000);
+      await focusWindow(context);
+      xdotool(context, "key", "Return"); // "Ouvrir quand même"
+      await waitFor(async () => (await windowView(browser)).dialog === "Ouverture impossible", "the refusal", 60000);
+      assert.equal(
+        await dialogBody(browser),
+        `« ${path} » est trop volumineux (1024 Mo) pour l'éditeur de KeluText, qui affiche au plus 900 millions de caractères.`,
+      );
+      xdotool(context, "key", "Return");
+      await waitFor(async () => (await windowView(browser)).dialog === null, "the message to close");
+      xdotool(context, "type", "--delay", "20", "encore là");
+      const typed = () => browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent);
+      await waitFor(async () => (await typed()) === "encore là", "the typed text");
+      assert.deepEqual((await windowView(browser)).tabs, ["Sans titre"]);
+    },
+  },
   {
     name: "files from the command line open in tabs, each with its language and its banner",
     args(dir) {

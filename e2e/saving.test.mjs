@@ -209,9 +209,11 @@ export default [
       assert.equal(await focused(), "Enregistrer quand même");
       xdotool(context, "key", "Return");
       await waitFor(() => readFileSync(file, "utf8") === "version 1\n", "the save over the newer file");
-      const view = await windowView(browser);
-      assert.equal(view.banner, null);
-      assert.ok(view.status.includes("Enregistré"), view.status.join(" | "));
+      // The file is written before the page hears the write's answer: wait for the window's state.
+      await waitFor(async () => {
+        const view = await windowView(browser);
+        return view.banner === null && view.status.includes("Enregistré");
+      }, "the banner gone and the save confirmed");
     },
   },
   {

@@ -61,30 +61,39 @@ function timeInPage(browser, cmd, args, count) {
 }
 
 // Reads and saves as the page's command wrappers do (ui/src/shell/bulk.ts): a big answer text
-// taken from the web process extension and decoded, a big string sent apart as its bytes.
-// Answers the mean milliseconds of `count` rounds and the text's length.
+// taken from the web process extension and decoded, a big string handed to it to send apart as
+// its UTF-8 bytes. Answers the mean milliseconds of `count` rounds, the mean of the decoding (or
+// the handing over) alone, and the text's length.
 function timeTextInPage(browser, what, path, target, count) {
   return browser.executeAsync(
     async function (what, path, target, count, done) {
       const post = (message) => window.webkit.messageHandlers.kelu.postMessage(JSON.stringify(message));
       const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+      // The time of the step that turns bytes into a string or back, summed over the rounds.
+      let step = 0;
       const read = async () => {
         const reply = await post({ cmd: "read_text", args: { path, encoding: null, force: true } });
         const value = JSON.parse(reply.json);
-        value[reply.key] = decoder.decode(window.__keluBulk.take(reply.bulk));
+        const bytes = window.__keluBulk.take(reply.bulk);
+        const start = performance.now();
+        value[reply.key] = decoder.decode(bytes);
+        step += performance.now() - start;
         return value;
       };
       const save = (text) =>
-        new Promise((saved, failed) =>
-          window.__keluBulk.send(new TextEncoder().encode(text), (upload) => {
+        new Promise((saved, failed) => {
+          const start = performance.now();
+          window.__keluBulk.sendText(text, (upload) => {
+            step += performance.now() - start;
             const args = { path: target, text: null, encoding: "UTF-8", bom: false, eol: "lf" };
             post({ cmd: "write_text", args, bulk: { text: upload } }).then(saved, failed);
-          }),
-        );
+          });
+        });
       const { text } = await read();
+      step = 0;
       const start = performance.now();
       for (let i = 0; i < count; i += 1) await (what === "read" ? read() : save(text));
-      done({ ms: (performance.now() - start) / count, length: text.length });
+      done({ ms: (performance.now() - start) / count, step: step / count, length: text.length });
     },
     what,
     path,
@@ -187,7 +196,8 @@ try {
     );
     console.log(
       `read_text of ${(size / 1e6).toFixed(0)} MB ${kind}: page ${page.ms.toFixed(0)} ms, native ${native.toFixed(0)} ms, ` +
-        `ratio ${(page.ms / native).toFixed(2)} (goal ≤ 3)`,
+        `ratio ${(page.ms / native).toFixed(2)} (goal ≤ ${kind === "ascii" ? 2 : 3}); ` +
+        `of the page's time, the engine's decoder ${page.step.toFixed(0)} ms`,
     );
   }
 
@@ -199,7 +209,8 @@ try {
   );
   console.log(
     `write_text of ${(size / 1e6).toFixed(0)} MB accented: page ${page.ms.toFixed(0)} ms, native ${native.toFixed(0)} ms, ` +
-      `ratio ${(page.ms / native).toFixed(2)} (goal ≤ 3)`,
+      `ratio ${(page.ms / native).toFixed(2)} (goal ≤ 3); of the page's time, handing the string to the extension ` +
+      `until the program holds its bytes ${page.step.toFixed(0)} ms`,
   );
 } finally {
   await closeContext(context);

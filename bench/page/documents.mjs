@@ -1,16 +1,26 @@
 // Documents in a real window (Xvfb, WebKitWebDriver, key presses from xdotool), each figure a
 // ratio against a baseline measured in the same run:
 //   - opening a 5 MB UTF-8 source file, from the drop that hands its path to the page to the
-//     first frame showing its text, vs the read_text call alone on the same file;
+//     first frame showing its text, vs the read_text call on the same file plus a bare editor
+//     view built with the same extensions as the page's (before any colouring) on its text;
 //   - keystroke to paint in a 5 MB document vs an empty one, median and 95th percentile;
 //   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
 //     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
-//     and with 50 blank documents vs the window with its one document.
+//     and with 50 blank documents vs the window with its one document, each beside the growth
+//     for as many views of the page's editor library alone;
+//   - the whole program's memory (PSS of every process) with a 50 MB UTF-8 file open, beside a
+//     bare WebKitGTK window showing the same text as plain text, and one showing a single line;
+//   - opening files of 256 MiB, 512 MiB and 1 GiB ("Ouvrir quand même"), from the click to the
+//     first frame showing the text or the refusal, vs read_text_file called natively, with the
+//     longest the page went without a frame meanwhile.
 //
-//   node bench/page/documents.mjs [opening|typing|switching|memory]     (needs scripts/build release)
-import { sleep, webProcesses } from "../../e2e/harness.mjs";
-import { asciiText, sourceText, writeFiles } from "./fixtures.mjs";
+//   node bench/page/documents.mjs [opening|typing|switching|memory|whole|large]     (needs scripts/build release)
+import { execFileSync, spawn } from "node:child_process";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { root, sleep, waitFor, webProcesses } from "../../e2e/harness.mjs";
+import { asciiText, sourceText, writeFiles, writeLargeFile } from "./fixtures.mjs";
 import {
   dropFiles,
   mb,
@@ -19,6 +29,7 @@ import {
   openWindow,
   percentile,
   printRatio,
+  processTree,
   runParts,
   settledResidentBytes,
   timeInTurn,
@@ -61,6 +72,40 @@ function timeOpening(browser, path, firstLine) {
   );
 }
 
+// Time to the end of the first frame of a bare view, built from the extensions the page's own
+// editor was created with, holding text and shown over the window.
+function timeBareView(browser, text, firstLine) {
+  return browser.executeAsync(
+    function (text, firstLine, done) {
+      const model = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
+      const host = document.createElement("div");
+      host.style.cssText = "position:fixed;inset:0;z-index:10;display:flex;background:white";
+      document.body.append(host);
+      const start = performance.now();
+      const view = new model.constructor({
+        state: model.state.constructor.create({ doc: text, extensions: model.state.config.base }),
+        parent: host,
+      });
+      view.dom.style.flex = "1";
+      const frame = () =>
+        requestAnimationFrame(() => {
+          if (host.querySelector(".cm-line")?.textContent !== firstLine) return frame();
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => {
+            const took = performance.now() - start;
+            view.destroy();
+            host.remove();
+            done(took);
+          };
+          channel.port2.postMessage(null);
+        });
+      frame();
+    },
+    text,
+    firstLine,
+  );
+}
+
 async function opening(display, folder) {
   const text = sourceText(BIG);
   const paths = writeFiles(folder, "source", ".js", OPENINGS + 1, text);
@@ -69,15 +114,25 @@ async function opening(display, folder) {
   try {
     const reads = [];
     const opens = [];
+    const bares = [];
     for (const path of paths) {
       reads.push(await timeCommand(win.browser, "read_text", { path, encoding: null, force: false }, 1));
+      bares.push(await timeBareView(win.browser, text, firstLine));
+      await sleep(500);
       opens.push(await timeOpening(win.browser, path, firstLine));
       await sleep(1000);
     }
     // The first opening also loads the language's colouring: it is the warm-up.
     const open = median(opens.slice(1));
     const read = median(reads.slice(1));
-    printRatio(`opening a ${mb(BIG)} source file to first paint`, ms(open), `read_text ${ms(read)}`, open / read, 1.5);
+    const bare = median(bares.slice(1));
+    printRatio(
+      `opening a ${mb(BIG)} source file to first paint`,
+      ms(open),
+      `read_text ${ms(read)} + bare view ${ms(bare)}`,
+      open / (read + bare),
+      1.2,
+    );
   } finally {
     await win.close();
   }
@@ -134,10 +189,47 @@ async function switching(display, folder) {
   }
 }
 
+// The library's share: in a fresh window, `count` more editor views made by the page's own
+// library with the window's editor settings (those of its blank document), each holding the
+// text that read_text gives for path (none without one) and shown for two frames as an opened
+// document is, then hidden. Answers the web process's growth in bytes.
+async function libraryViewsGrowth(display, count, path) {
+  const win = await openWindow(display);
+  try {
+    const [web] = webProcesses(win.context);
+    const before = await settledResidentBytes(web);
+    await win.browser.setTimeout({ script: 120000 });
+    await win.browser.executeAsync(
+      async function (count, path, done) {
+        const first = document.querySelector(".editor-host .cm-content").cmTile.root.view;
+        const editors = document.querySelector(".editors");
+        window.__libraryViews = [];
+        for (let i = 0; i < count; i += 1) {
+          const text = path ? (await window.__benchInvoke("read_text", { path, encoding: null, force: false })).text : "";
+          const state = first.state.update({ changes: { from: 0, insert: text } }).state;
+          const host = document.createElement("div");
+          host.className = "editor-host";
+          for (const other of editors.children) other.hidden = true;
+          editors.appendChild(host);
+          window.__libraryViews.push(new first.constructor({ state, parent: host }));
+          await new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown)));
+        }
+        done();
+      },
+      count,
+      path,
+    );
+    return (await settledResidentBytes(web)) - before;
+  } finally {
+    await win.close();
+  }
+}
+
 async function memory(display, folder) {
   const size = 1_000_000;
   const paths = writeFiles(folder, "ascii", ".txt", MANY, asciiText(size));
   let win = await openWindow(display);
+  const disk = size * MANY;
   try {
     const [web] = webProcesses(win.context);
     const before = await settledResidentBytes(web);
@@ -145,15 +237,17 @@ async function memory(display, folder) {
     await waitForTabs(win.browser, MANY);
     const after = await settledResidentBytes(web);
     const growth = after - before;
-    const disk = size * MANY;
-    printRatio(`memory growth, ${MANY} documents of 1 MB ASCII`, mb(growth), `${mb(disk)} on disk`, growth / disk, 3);
+    printRatio(`memory growth, ${MANY} documents of 1 MB ASCII`, mb(growth), `${mb(disk)} on disk`, growth / disk, 2.5);
   } finally {
     await win.close();
   }
+  const views = await libraryViewsGrowth(display, MANY, paths[0]);
+  console.log(`  the library's views alone, shown once each: ${mb(views)}, ${(views / disk).toFixed(2)} × the text`);
   win = await openWindow(display);
+  let one = 0;
   try {
     const [web] = webProcesses(win.context);
-    const one = await settledResidentBytes(web);
+    one = await settledResidentBytes(web);
     for (let i = 1; i < MANY; i += 1) {
       await win.press("ctrl+n");
       // A second "new" within 300 ms is taken for a key's repeat and dropped.
@@ -165,6 +259,134 @@ async function memory(display, folder) {
   } finally {
     await win.close();
   }
+  const blankViews = await libraryViewsGrowth(display, MANY - 1, null);
+  console.log(`  the library's blank views alone: ${((one + blankViews) / one).toFixed(3)} × one document`);
 }
 
-await runParts({ opening, typing, switching, memory });
+/** The proportional set size of the processes, in bytes (shared pages counted once in all). */
+function pssBytes(pids) {
+  let kb = 0;
+  for (const pid of pids) {
+    try {
+      kb += Number(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m)[1]);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return kb * 1024;
+}
+
+/** The PSS of the tree under pid once it has settled (two samples a second apart within 1 %). */
+async function settledPss(pid, seconds = 20) {
+  let last = pssBytes(processTree(pid));
+  for (let i = 0; i < seconds; i += 1) {
+    await sleep(1000);
+    const now = pssBytes(processTree(pid));
+    if (last > 0 && Math.abs(now - last) < last * 0.01) return now;
+    last = now;
+  }
+  return last;
+}
+
+/** The settled PSS of a bare WebKitGTK window showing the file's text. */
+async function bareWindowPss(display, path) {
+  const program = join(root, "build/bench/page/bare_text_window");
+  const child = spawn(program, [path], { env: { ...process.env, DISPLAY: display, NO_AT_BRIDGE: "1" }, stdio: "ignore" });
+  try {
+    await sleep(3000);
+    return await settledPss(child.pid);
+  } finally {
+    child.kill("SIGKILL");
+    await new Promise((done) => (child.exitCode !== null ? done() : child.once("exit", done)));
+  }
+}
+
+async function whole(display, folder) {
+  const size = 50_000_000;
+  const [path] = writeFiles(folder, "whole", ".txt", 1, sourceText(size));
+  const line = join(folder, "line.txt");
+  writeFileSync(line, "Une ligne.\n");
+  const win = await openWindow(display);
+  let ours;
+  try {
+    await dropFiles(win.browser, [path]);
+    await waitFor(() => win.browser.execute(() => document.querySelector(".tab.active .name")?.textContent === "whole-0.txt"), "the file's tab", 60000);
+    await sleep(3000);
+    ours = await settledPss(win.pid);
+  } finally {
+    await win.close();
+  }
+  const bare = await bareWindowPss(display, path);
+  const bareLine = await bareWindowPss(display, line);
+  const goal = 1.5 * size + bareLine;
+  console.log(
+    `whole program's PSS with a ${mb(size)} UTF-8 file open: ${mb(ours)} vs a bare WebKitGTK window showing the ` +
+      `same text ${mb(bare)}, and one line ${mb(bareLine)}; above the one-line window, ours is ` +
+      `${((ours - bareLine) / size).toFixed(2)} × the text, the bare window's ${((bare - bareLine) / size).toFixed(2)} × ` +
+      `(goal ≤ 1.5 × the text plus the one-line window = ${mb(goal)})${ours <= goal ? "" : "  MISSED"}`,
+  );
+}
+
+// Drops the file, answers "Ouvrir quand même" when the page asks, and times from that click to
+// the end of the first frame that shows the file's first line or the refusal's message; also the
+// longest time between two frames meanwhile (the page not answering).
+function timeLargeOpening(browser, path, firstLine) {
+  return browser.executeAsync(
+    function (path, firstLine, done) {
+      const title = () => document.querySelector('[role="dialog"] h2')?.textContent ?? null;
+      const shown = () => document.querySelector(".editor-host:not([hidden]) .cm-line")?.textContent === firstLine;
+      window.__keluEvents.dispatchEvent(new CustomEvent("kelu:drop", { detail: { paths: [path] } }));
+      let start = 0;
+      let last = 0;
+      let gap = 0;
+      const frame = () =>
+        requestAnimationFrame((now) => {
+          if (start === 0 && title() === "Fichier volumineux") {
+            start = performance.now();
+            last = start;
+            [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Ouvrir quand même").click();
+            return frame();
+          }
+          if (start > 0) {
+            gap = Math.max(gap, now - last);
+            last = now;
+            const outcome = title() === "Ouverture impossible" ? "refused" : shown() ? "opened" : null;
+            if (outcome) {
+              const channel = new MessageChannel();
+              channel.port1.onmessage = () => done({ ms: performance.now() - start, gap, outcome });
+              return channel.port2.postMessage(null);
+            }
+          }
+          frame();
+        });
+      frame();
+    },
+    path,
+    firstLine,
+  );
+}
+
+async function large(display, folder) {
+  const baseline = join(root, "build/bench/dispatch/dispatch_baseline");
+  const firstLine = asciiText(200).split("\n")[0];
+  for (const mib of [256, 512, 1024]) {
+    const path = join(folder, `large-${mib}.txt`);
+    writeLargeFile(path, mib * 1024 * 1024);
+    const native = Number(execFileSync(baseline, ["read", path, "1"]).toString());
+    const win = await openWindow(display);
+    try {
+      await win.browser.setTimeout({ script: 300000 });
+      const { ms: took, gap, outcome } = await timeLargeOpening(win.browser, path, firstLine);
+      const s = (value) => `${(value / 1000).toFixed(1)} s`;
+      console.log(
+        `${outcome === "opened" ? "opening" : "refusing"} a file of ${mib} MiB, click to first frame: ` +
+          `${s(took)} (longest without a frame ${s(gap)}) vs read_text_file ${s(native)}, ratio ${(took / native).toFixed(2)}`,
+      );
+    } finally {
+      await win.close();
+      rmSync(path);
+    }
+  }
+}
+
+await runParts({ opening, typing, switching, memory, whole, large });

@@ -1,5 +1,5 @@
 // The texts the page benchmarks open, generated to a size.
-import { writeFileSync } from "node:fs";
+import { closeSync, openSync, writeFileSync, writeSync } from "node:fs";
 import { join } from "node:path";
 
 /** Repeats numbered lines from `make(i)` until the text holds `bytes` UTF-8 bytes; cut there. */
@@ -57,4 +57,15 @@ export function writeFiles(folder, stem, ext, count, text) {
     writeFileSync(path, text);
     return path;
   });
+}
+
+/** Writes a file of exactly `bytes` bytes of ASCII lines, in pieces (it may be larger than a string can be). */
+export function writeLargeFile(path, bytes) {
+  const piece = Buffer.from(asciiText(64 * 1024 * 1024));
+  const fd = openSync(path, "w");
+  try {
+    for (let left = bytes; left > 0; left -= piece.length) writeSync(fd, piece, 0, Math.min(left, piece.length));
+  } finally {
+    closeSync(fd);
+  }
 }

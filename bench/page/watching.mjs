@@ -137,12 +137,13 @@ async function check(display, folder) {
   }
 }
 
-// The write_text call alone, sent as the page's wrappers send it, with the text the document holds.
+// The write_text call alone, sent as the page's wrappers send it, with the text the document
+// holds, already in one piece.
 function timeWrite(browser, path) {
   return browser.executeAsync(
     async function (path, done) {
       const view = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
-      const args = { path, text: view.state.doc.toString(), encoding: "UTF-8", bom: false, eol: "lf" };
+      const args = { path, text: view.state.doc.toJSON().join("\n"), encoding: "UTF-8", bom: false, eol: "lf" };
       const start = performance.now();
       await window.__benchInvoke("write_text", args);
       done(performance.now() - start);

@@ -75,7 +75,6 @@ function installProbe(browser) {
     // A command sent as the page's own wrappers send it (ui/src/shell/core.ts and bulk.ts): big
     // strings travel apart as bytes through the web process extension, both ways.
     const road = window.__keluBulk;
-    const encoder = new TextEncoder();
     const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
     window.__benchInvoke = (cmd, args) =>
       new Promise((resolve, reject) => {
@@ -92,9 +91,7 @@ function installProbe(browser) {
             return window.webkit.messageHandlers.kelu.postMessage(JSON.stringify(message)).then(resolve, reject);
           }
           const key = big[index];
-          const bytes = encoder.encode(args[key]);
-          if (bytes.length <= road.min) return next(index + 1);
-          road.send(bytes, (upload) => {
+          road.sendText(args[key], (upload) => {
             if (upload !== null) {
               rest[key] = null;
               bulk[key] = upload;

@@ -64,23 +64,24 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The logo of the page (grey #5f6368) shows once the page has painted.
-bool logo_visible(GdkWindow* root) {
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, 1000, 720);
+// The page has painted once its tab bar (light theme #e9e9e6, the row above the editor) spans
+// the window's top.
+bool page_visible(GdkWindow* root) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, 1000, 160);
   if (!shot) return false;
   const int channels = gdk_pixbuf_get_n_channels(shot);
   const int stride = gdk_pixbuf_get_rowstride(shot);
   const guchar* pixels = gdk_pixbuf_get_pixels(shot);
-  int grey = 0;
-  for (int y = 200; y < 520 && grey < 50; y += 2) {
-    for (int x = 300; x < 700; x += 2) {
+  int bar = 0;
+  for (int y = 0; y < 160 && bar < 300; y += 2) {
+    for (int x = 0; x < 1000; x += 4) {
       const guchar* p = pixels + y * stride + x * channels;
-      if (std::abs(p[0] - 0x5f) < 6 && std::abs(p[1] - 0x63) < 6 && std::abs(p[2] - 0x68) < 6)
-        ++grey;
+      if (std::abs(p[0] - 0xe9) < 4 && std::abs(p[1] - 0xe9) < 4 && std::abs(p[2] - 0xe6) < 4)
+        ++bar;
     }
   }
   g_object_unref(shot);
-  return grey >= 50;
+  return bar >= 300;
 }
 
 // Resident memory of pid and every descendant, in MiB.
@@ -121,7 +122,7 @@ Window measure_window(GdkWindow* root, const std::vector<std::string>& argv) {
   const pid_t pid = start(argv, true);
   if (pid < 0) return result;
   while (seconds_since(started) < 20) {
-    if (logo_visible(root)) {
+    if (page_visible(root)) {
       result.paint_s = seconds_since(started);
       break;
     }
@@ -195,7 +196,16 @@ int main(int argc, char** argv) {
   // Hand-over: a running instance, then later launches with a path against --version.
   fs::remove_all(appdata);
   const pid_t instance = start({kelutext}, true);
-  while (!logo_visible(root)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto launched = Clock::now();
+  while (!page_visible(root)) {
+    if (seconds_since(launched) > 20) {
+      std::fputs("shell_bench: kelutext never painted\n", stderr);
+      stop(instance);
+      stop(xvfb);
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string file = (appdata / "notes.txt").string();
   std::ofstream(file) << "x";

@@ -17,6 +17,7 @@
 #include "app/data_dir.h"
 #include "app/running_application.h"
 #include "app/setup.h"
+#include "app/shell_module.h"
 #include "app/state.h"
 #include "app/windows.h"
 #include "commands/dispatcher.h"
@@ -68,7 +69,7 @@ int run_app(int argc, char** argv) {
   if (instance::hand_over(data_dir, launch)) return 0;
 
   // From here on this process is the running instance.
-  shell::BuildOutcome built = shell::build_desktop_shell();
+  shell::BuildOutcome built = open_desktop_shell();
   if (!built.shell) {
     write_out(stderr, "démarrage d'KeluText: " + built.error + "\n");
     return 101;

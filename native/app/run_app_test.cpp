@@ -55,7 +55,8 @@ enum class Streams {
 // Runs the program with args and APPDATA pointing at data_root, without a display. *started,
 // when given, receives the program's process id as soon as it runs.
 Outcome run_program(const std::vector<std::string>& args, const std::filesystem::path& data_root,
-                    Streams streams = Streams::Read, std::atomic<pid_t>* started = nullptr) {
+                    Streams streams = Streams::Read, std::atomic<pid_t>* started = nullptr,
+                    const std::string& executable = KELUTEXT_EXECUTABLE) {
   test_support::ScopedEnv appdata("APPDATA", data_root.string());
   test_support::ScopedEnv display("DISPLAY", std::nullopt);
   test_support::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
@@ -78,13 +79,13 @@ Outcome run_program(const std::vector<std::string>& args, const std::filesystem:
     posix_spawn_file_actions_addclose(&actions, 2);
   else
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  std::vector<std::string> words{KELUTEXT_EXECUTABLE};
+  std::vector<std::string> words{executable};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  EXPECT_EQ(posix_spawn(&child, KELUTEXT_EXECUTABLE, &actions, &attributes, argv.data(), environ),
+  EXPECT_EQ(posix_spawn(&child, executable.c_str(), &actions, &attributes, argv.data(), environ),
             0);
   if (started) *started = child;
   posix_spawn_file_actions_destroy(&actions);
@@ -181,6 +182,40 @@ TEST_F(Startup, AMissingStandardErrorIsNotTakenOverByTheProgramsOwnFiles) {
   instance.join();
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(error_stream, "/dev/null");
+}
+
+TEST_F(Startup, AHandOverLoadsNoToolkit) {
+  Socket listener = running_instance(std::string(64, 'f'));
+  ASSERT_FALSE(HasFailure());
+  std::atomic<pid_t> child{0};
+  std::string toolkit;
+  std::thread instance([&] {
+    Socket connection = accept_connection(listener);
+    while (child == 0) std::this_thread::yield();
+    // The launch holds its connection to us open while it waits for the answer.
+    const std::string maps =
+        test_support::read_file("/proc/" + std::to_string(child.load()) + "/maps");
+    for (const char* library : {"libgtk-3", "libwebkit2gtk", "libkelutext-shell"}) {
+      if (maps.find(library) != std::string::npos) toolkit += library;
+    }
+    send_all(connection, "ok\n");
+  });
+  Outcome outcome = run_program({"/nonexistent-kelu/b.txt"}, folder_.path(), Streams::Read, &child);
+  instance.join();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(toolkit, "");
+}
+
+TEST_F(Startup, WithoutItsDisplayModuleTheProgramEndsWithStatus101) {
+  // The executable alone, in a folder of its own: a launch with no running instance to hand
+  // over to tells what is missing.
+  const std::string alone = folder_.file("bin/kelutext");
+  std::filesystem::create_directories(folder_.path() / "bin");
+  std::filesystem::copy_file(KELUTEXT_EXECUTABLE, alone);
+  Outcome outcome = run_program({}, folder_.path(), Streams::Read, nullptr, alone);
+  EXPECT_EQ(outcome.status, 101);
+  EXPECT_EQ(outcome.err,
+            "démarrage d'KeluText: le module d'affichage libkelutext-shell.so est introuvable\n");
 }
 
 TEST_F(Startup, WithoutADisplayTheProgramEndsWithStatus101) {

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace kelu::shell {
 
@@ -13,32 +16,113 @@ namespace {
 
 constexpr int kSeals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK;
 
-}  // namespace
+int new_memfd() {
+  return memfd_create("kelutext-text", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+}
 
-int sealed_memfd(std::string_view bytes) {
-  const int fd = memfd_create("kelutext-text", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (fd < 0) return -1;
+bool write_all(int fd, std::string_view bytes) {
   const char* at = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t wrote = ::write(fd, at, left);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
-      const int saved = wrote < 0 ? errno : ENOSPC;
-      ::close(fd);
-      errno = saved;
-      return -1;
+      if (wrote == 0) errno = ENOSPC;
+      return false;
     }
     at += wrote;
     left -= static_cast<std::size_t>(wrote);
   }
-  if (::fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
+  return true;
+}
+
+// Seals fd and answers it; on failure closes it and answers -1, errno kept.
+int sealed_or_closed(int fd, bool written) {
+  if (written && ::fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) == 0) return fd;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return -1;
+}
+
+// Converts units[from, to) into out, which has room for three bytes a unit; answers the end of
+// what it wrote, or null at a lone surrogate. A pair cut by `to` is left for the next piece:
+// *taken says how many units were converted.
+unsigned char* utf8_piece(const std::uint16_t* units, std::size_t from, std::size_t to,
+                          std::size_t length, unsigned char* out, std::size_t* taken) {
+  std::size_t i = from;
+  while (i < to) {
+    // Four ASCII units at a time: text is mostly ASCII.
+    if (i + 4 <= to) {
+      std::uint64_t four;
+      std::memcpy(&four, units + i, sizeof four);
+      if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+        for (int k = 0; k < 4; ++k) *out++ = static_cast<unsigned char>(units[i + k]);
+        i += 4;
+        continue;
+      }
+    }
+    const unsigned unit = units[i];
+    if (unit < 0x80) {
+      *out++ = static_cast<unsigned char>(unit);
+      i += 1;
+    } else if (unit < 0x800) {
+      *out++ = static_cast<unsigned char>(0xC0 | (unit >> 6));
+      *out++ = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+      i += 1;
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      *out++ = static_cast<unsigned char>(0xE0 | (unit >> 12));
+      *out++ = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+      *out++ = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+      i += 1;
+    } else {
+      if (unit > 0xDBFF || i + 1 >= length) return nullptr;
+      if (i + 1 >= to) break;  // the pair's second half is in the next piece
+      const unsigned low = units[i + 1];
+      if (low < 0xDC00 || low > 0xDFFF) return nullptr;
+      const unsigned code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      *out++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+      *out++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+      *out++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+      *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+      i += 2;
+    }
   }
-  return fd;
+  *taken = i - from;
+  return out;
+}
+
+}  // namespace
+
+int sealed_memfd(std::string_view bytes) {
+  const int fd = new_memfd();
+  if (fd < 0) return -1;
+  return sealed_or_closed(fd, write_all(fd, bytes));
+}
+
+int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size) {
+  const int fd = new_memfd();
+  if (fd < 0) return -1;
+  // A piece small enough to stay in the processor's cache between converting and writing.
+  constexpr std::size_t kPiece = 32 * 1024;
+  std::vector<unsigned char> out(3 * kPiece);
+  *size = 0;
+  for (std::size_t at = 0; at < length;) {
+    std::size_t taken = 0;
+    unsigned char* end =
+        utf8_piece(units, at, std::min(length, at + kPiece), length, out.data(), &taken);
+    if (!end) {
+      ::close(fd);
+      errno = EILSEQ;
+      return -1;
+    }
+    const auto bytes = static_cast<std::size_t>(end - out.data());
+    if (!write_all(fd, std::string_view(reinterpret_cast<const char*>(out.data()), bytes)))
+      return sealed_or_closed(fd, false);
+    *size += bytes;
+    at += taken;
+  }
+  return sealed_or_closed(fd, true);
 }
 
 std::optional<std::size_t> sealed_size(int fd) {
@@ -58,6 +142,25 @@ bool read_sealed(int fd, char* out, std::size_t size) {
     done += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+std::optional<std::string> sealed_contents(int fd) {
+  const auto size = sealed_size(fd);
+  if (!size) return std::nullopt;
+  // Mapped a window at a time rather than read: the string is filled once, without first being
+  // zeroed, and no more than one window of the file is mapped into this process at once.
+  constexpr std::size_t kWindow = 8 << 20;
+  std::string contents;
+  contents.reserve(*size);
+  for (std::size_t at = 0; at < *size; at += kWindow) {
+    const std::size_t length = std::min(kWindow, *size - at);
+    void* mapped =
+        ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(at));
+    if (mapped == MAP_FAILED) return std::nullopt;
+    contents.append(static_cast<const char*>(mapped), length);
+    ::munmap(mapped, length);
+  }
+  return contents;
 }
 
 }  // namespace kelu::shell

@@ -5,7 +5,9 @@
 // Plain POSIX, so that the program and its web process extension share it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelu::shell {
@@ -14,11 +16,21 @@ namespace kelu::shell {
 // shrinking; -1 when it cannot be made (errno tells why).
 int sealed_memfd(std::string_view bytes);
 
+// A memory file sealed as sealed_memfd's, holding the UTF-8 form of `length` UTF-16 code units
+// (unsigned 16-bit integers), converted a piece at a time so that no buffer of the whole size is
+// made on the way; its size goes to *size. -1 when the units hold a lone surrogate (errno EILSEQ:
+// the conversion would have to replace it) or the file cannot be made.
+int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size);
+
 // The size of a memory file so sealed; nothing for any other descriptor (a pipe, a socket, a
 // file another process may still change), which must never be read.
 std::optional<std::size_t> sealed_size(int fd);
 
 // Reads the first size bytes of a sealed memory file into out; false when that fails.
 bool read_sealed(int fd, char* out, std::size_t size);
+
+// The whole content of a sealed memory file, copied once straight from its pages; nothing when
+// fd is not such a file or cannot be mapped.
+std::optional<std::string> sealed_contents(int fd);
 
 }  // namespace kelu::shell

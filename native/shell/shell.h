@@ -159,4 +159,9 @@ struct BuildOutcome {
 // thread. Fails when no display can be opened. Defined in native/shell/gtk.
 BuildOutcome build_desktop_shell();
 
+// The desktop shell is a module of its own (only the running instance loads the toolkit): this
+// C function of it fills *outcome as build_desktop_shell answers.
+inline constexpr const char* desktop_shell_entry = "kelu_build_desktop_shell";
+using DesktopShellEntry = void (*)(BuildOutcome* outcome);
+
 }  // namespace kelu::shell

@@ -10,6 +10,7 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/automation.h"
 #include "shell/gtk/page_window.h"
+#include "shell/gtk/view_settings.h"
 #include "shell/gtk/web_extension.h"
 
 namespace kelu::shell::gtk {
@@ -24,6 +25,7 @@ GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {
                &system_prefers_dark_, "gtk-theme-name", &theme_name, nullptr);
   system_theme_name_dark_ = theme_name && std::string_view(theme_name).ends_with("-dark");
   g_free(theme_name);
+  apply_toolkit_settings();
   context_ = webkit_web_context_get_default();
   register_app_scheme(context_);
   load_web_extension(context_);

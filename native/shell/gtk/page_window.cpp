@@ -5,6 +5,7 @@
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/icon_pixbuf.h"
 #include "shell/gtk/menus.h"
+#include "shell/gtk/view_settings.h"
 
 namespace kelu::shell::gtk {
 
@@ -201,6 +202,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context(),
                                       "user-content-manager", manager,
                                       "is-controlled-by-automation", shell.automation(), nullptr));
+  apply_view_settings(view);
   connect_uploads(*this);
   gtk_widget_set_size_request(GTK_WIDGET(view), settings.min_width, settings.min_height);
   content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));

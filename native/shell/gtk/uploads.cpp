@@ -69,14 +69,13 @@ std::string bulk_error(const BulkArgument& argument, std::string_view what) {
 void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* taking = static_cast<Taking*>(data);
   for (std::size_t i = 0; i < taking->fds.size() && taking->error.empty(); ++i) {
-    const auto size = sealed_size(taking->fds[i]);
-    std::string text(size.value_or(0), '\0');
-    if (!size || !read_sealed(taking->fds[i], text.data(), text.size())) {
+    auto text = sealed_contents(taking->fds[i]);
+    if (!text) {
       taking->error = bulk_error(taking->request.bulk[i], "est illisible");
-    } else if (!base::is_valid_utf8(text)) {
+    } else if (!base::is_valid_utf8(*text)) {
       taking->error = bulk_error(taking->request.bulk[i], "n'est pas de l'UTF-8");
     }
-    taking->texts.push_back(std::move(text));
+    taking->texts.push_back(std::move(text).value_or(std::string()));
   }
   g_task_return_boolean(task, TRUE);
 }

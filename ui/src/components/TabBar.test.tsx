@@ -103,4 +103,25 @@ describe("TabBar", () => {
     send(all(".tabbar")[0], "dblclick");
     expect(onCommand).toHaveBeenCalledExactlyOnceWith("new");
   });
+
+  it("follows a document changed in place and the handlers of the latest render", () => {
+    const doc = testDoc({ untitled: 1 });
+    const first = tabBar([doc], doc.id);
+    const later = { onActivate: vi.fn(), onClose: vi.fn(), onCommand: vi.fn() };
+    doc.modified = true;
+    doc.path = "/tmp/écrit.txt";
+    shown!.render(<TabBar docs={[doc]} currentId={doc.id} {...later} />);
+    const tab = all(".tab")[0];
+    expect([tab.className, tab.title, tab.textContent]).toEqual([
+      "tab active dirty",
+      "/tmp/écrit.txt",
+      "écrit.txt●×",
+    ]);
+    click(all(".tab .name")[0]);
+    click(all(".tab .close")[0]);
+    expect(later.onActivate).toHaveBeenCalledExactlyOnceWith(doc.id);
+    expect(later.onClose).toHaveBeenCalledExactlyOnceWith(doc);
+    expect(first.onActivate).not.toHaveBeenCalled();
+    expect(first.onClose).not.toHaveBeenCalled();
+  });
 });

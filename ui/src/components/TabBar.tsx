@@ -1,5 +1,5 @@
 // The row of tabs above the editors: one per document, then the new-document button.
-import type { MouseEvent } from "react";
+import { type MouseEvent, memo, useCallback, useLayoutEffect, useRef } from "react";
 import { type Doc, docTitle, needsSave } from "../documents/doc";
 import "./tabbar.css";
 
@@ -14,6 +14,14 @@ export interface TabBarProps {
 const MIDDLE_BUTTON = 1;
 
 export function TabBar({ docs, currentId, onActivate, onClose, onCommand }: TabBarProps) {
+  // The window renders at every key press with new handlers; the tabs get stable ones that call
+  // the latest, so that only a tab whose title, state or place changed renders again.
+  const latest = useRef({ onActivate, onClose });
+  useLayoutEffect(() => {
+    latest.current = { onActivate, onClose };
+  });
+  const activate = useCallback((id: number) => latest.current.onActivate(id), []);
+  const close = useCallback((doc: Doc) => latest.current.onClose(doc), []);
   // Only the bar's own empty part makes a new document; a double click on a tab does not.
   const onDoubleClick = (event: MouseEvent<HTMLDivElement>) => {
     if (event.target === event.currentTarget) onCommand("new");
@@ -24,9 +32,12 @@ export function TabBar({ docs, currentId, onActivate, onClose, onCommand }: TabB
         <Tab
           key={doc.id}
           doc={doc}
+          title={docTitle(doc)}
+          path={doc.path}
+          dirty={needsSave(doc)}
           active={doc.id === currentId}
-          onActivate={onActivate}
-          onClose={onClose}
+          onActivate={activate}
+          onClose={close}
         />
       ))}
       <button
@@ -42,15 +53,19 @@ export function TabBar({ docs, currentId, onActivate, onClose, onCommand }: TabB
   );
 }
 
+// A document record changes in place: what the tab shows travels beside it as plain values,
+// which the memo compares.
 interface TabProps {
   doc: Doc;
+  title: string;
+  path: string | null;
+  dirty: boolean;
   active: boolean;
   onActivate: (id: number) => void;
   onClose: (doc: Doc) => void;
 }
 
-function Tab({ doc, active, onActivate, onClose }: TabProps) {
-  const title = docTitle(doc);
+const Tab = memo(function Tab({ doc, title, path, dirty, active, onActivate, onClose }: TabProps) {
   const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
     if (event.button !== MIDDLE_BUTTON) return;
     // The browser would start its scrolling mode or paste.
@@ -63,10 +78,10 @@ function Tab({ doc, active, onActivate, onClose }: TabProps) {
   };
   return (
     <div
-      className={"tab" + (active ? " active" : "") + (needsSave(doc) ? " dirty" : "")}
+      className={"tab" + (active ? " active" : "") + (dirty ? " dirty" : "")}
       role="tab"
       aria-selected={active}
-      title={doc.path ?? title}
+      title={path ?? title}
       onClick={() => onActivate(doc.id)}
       onMouseDown={onMouseDown}
     >
@@ -83,4 +98,4 @@ function Tab({ doc, active, onActivate, onClose }: TabProps) {
       </button>
     </div>
   );
-}
+});

@@ -3,6 +3,7 @@
 import type { Text } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import type { FileStat } from "../backend";
+import { MAX_EDITOR_CHARS } from "../editor/editor";
 import type { IndentSetting } from "../editor/indent";
 import type { Eol } from "../encodings";
 
@@ -62,6 +63,16 @@ export interface OpenRequest {
 
 /** Above this many characters a text opens as plain text, without colouring. */
 export const LARGE_FILE_CHARS = 5 * 1024 * 1024;
+
+/**
+ * Why the text read from path (a file of size bytes) cannot become a document, or null when it
+ * can: the editor holds at most MAX_EDITOR_CHARS characters.
+ */
+export function tooLongForEditor(path: string, text: string, size: number): string | null {
+  if (text.length <= MAX_EDITOR_CHARS) return null;
+  const limit = `${MAX_EDITOR_CHARS / 1_000_000} millions de caractères`;
+  return `« ${path} » est trop volumineux (${Math.floor(size / 1_048_576)} Mo) pour l'éditeur de KeluText, qui affiche au plus ${limit}.`;
+}
 
 /** Longest first line that language detection reads. */
 export const FIRST_LINE_CHARS = 300;

@@ -2,7 +2,16 @@
 import { type ReadResult, toAppError } from "../backend";
 import { encodingLabel, eolShort } from "../encodings";
 import type { DialogFilter } from "../shell/dialog";
-import { BANNERS, type Banner, type Doc, type OpenRequest, dirName, fileName, isBlankDoc } from "./doc";
+import {
+  BANNERS,
+  type Banner,
+  type Doc,
+  type OpenRequest,
+  dirName,
+  fileName,
+  isBlankDoc,
+  tooLongForEditor,
+} from "./doc";
 import type { Workspace } from "./workspace";
 
 export interface OpeningOptions {
@@ -82,6 +91,11 @@ export async function openPath(
     result = await ws.backend.readText(path, null, options.force ?? false);
   } catch (rejection) {
     return openFailed(ws, path, options, rejection);
+  }
+  const tooLong = tooLongForEditor(path, result.text, result.stat.size);
+  if (tooLong !== null) {
+    await ws.hooks.showMessage("Ouverture impossible", tooLong);
+    return null;
   }
   // Another opening of the same path (a second launch, a drop) may have finished meanwhile:
   // two tabs on one file would overwrite each other's edits.

@@ -2,7 +2,15 @@
 import { type FileStat, type ReadResult, toAppError } from "../backend";
 import { replaceKeepingCursor, sameDoc } from "../editor/editor";
 import { encodingLabel } from "../encodings";
-import { DELETED_BANNER, type Doc, changedBanner, docTitle, metaKey, sameStat } from "./doc";
+import {
+  DELETED_BANNER,
+  type Doc,
+  changedBanner,
+  docTitle,
+  metaKey,
+  sameStat,
+  tooLongForEditor,
+} from "./doc";
 import type { Workspace } from "./workspace";
 
 /** Period of the disk check, in milliseconds. */
@@ -42,6 +50,11 @@ export async function reloadDoc(
     return;
   }
   if (!ws.isOpen(doc) || doc.path !== path) return;
+  const tooLong = tooLongForEditor(path, r.text, r.stat.size);
+  if (tooLong !== null) {
+    await ws.hooks.showMessage("Rechargement impossible", tooLong);
+    return;
+  }
   // Typed while the file was read: those edits were never warned about.
   if (!sameDoc(before, doc.view.state.doc) && !(await askReload(ws, doc))) return;
   if (!ws.isOpen(doc)) return;

@@ -1,7 +1,7 @@
 // Writing documents to disk, and taking documents and the window away once they are settled.
 import type { Text } from "@codemirror/state";
 import { type FileStat, toAppError } from "../backend";
-import { sameDoc, setLanguage } from "../editor/editor";
+import { sameDoc, setLanguage, textOf } from "../editor/editor";
 import { defaultExtension, detectLanguage } from "../languages";
 import { type Doc, docTitle, metaKey, needsSave } from "./doc";
 import { addRecent, defaultFolder } from "./open";
@@ -65,7 +65,7 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
         // The text and settings of the moment the write starts.
         written.text = doc.view.state.doc;
         written.meta = metaKey(doc);
-        return ws.backend.writeText(path, written.text.toString(), doc.encoding, doc.bom, doc.eol);
+        return ws.backend.writeText(path, textOf(written.text), doc.encoding, doc.bom, doc.eol);
       });
     } catch (rejection) {
       const error = toAppError(rejection);

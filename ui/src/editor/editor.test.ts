@@ -11,6 +11,7 @@ import {
   reconfigureEditor,
   replaceKeepingCursor,
   sameDoc,
+  textOf,
   setLanguage,
 } from "./editor";
 
@@ -112,6 +113,10 @@ describe("the editor", () => {
     expect(sameDoc(a, Text.of(["abc", "def"]))).toBe(true);
     expect(sameDoc(a, Text.of(["abc", "deg"]))).toBe(false);
     expect(sameDoc(a, EditorState.create({ doc: "abc\ndef" }).doc)).toBe(true);
+  });
+
+  it.each(["", "\n", "un\n\ndeux\n", "ligne\n".repeat(5000) + "fin"])("gives the text whole, as it holds it", (text) => {
+    expect(textOf(EditorState.create({ doc: text }).doc)).toBe(text);
   });
 
   it("a later language choice wins over a slower earlier load", async () => {

@@ -33,6 +33,7 @@ import { languageById } from "../languages";
 import { type Prefs, editorFontFamily, editorFontPx } from "../prefs";
 import { LINT_PHRASES } from "./lintPhrases";
 import type { IndentSetting } from "./indent";
+import { caretBlink } from "./caretBlink";
 
 export interface EditorOptions {
   prefs: Prefs;
@@ -42,6 +43,17 @@ export interface EditorOptions {
   keys: readonly KeyBinding[];
   onUpdate: (view: EditorView, docChanged: boolean) => void;
 }
+
+/**
+ * The longest text an editor holds, in UTF-16 code units. The library's view takes 10^9 for a
+ * position beyond any text, so a longer text would never finish its first layout and would hold
+ * the page for good; a change that would make a text longer than this is not applied.
+ */
+export const MAX_EDITOR_CHARS = 900_000_000;
+
+const lengthLimit = EditorState.transactionFilter.of((tr) =>
+  tr.docChanged && tr.newDoc.length > MAX_EDITOR_CHARS && tr.newDoc.length > tr.startState.doc.length ? [] : tr,
+);
 
 export const languageCompartment = new Compartment();
 export const themeCompartment = new Compartment();
@@ -152,6 +164,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
     doc: text,
     extensions: [
       EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
+      lengthLimit,
       keymap.of([...options.keys]),
       lineNumbersCompartment.of(gutterContent(prefs)),
       highlightLineCompartment.of(activeLineContent(prefs)),
@@ -159,6 +172,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       highlightSpecialChars(),
       history(),
       drawSelection(),
+      caretBlink,
       dropCursor(),
       EditorState.allowMultipleSelections.of(true),
       indentOnInput(),
@@ -252,6 +266,14 @@ export function replaceKeepingCursor(view: EditorView, text: string): void {
   const target = doc.line(Math.min(line.number, doc.lines));
   view.dispatch({ selection: { anchor: Math.min(target.from + column, target.to) } });
   view.scrollDOM.scrollTop = scrollTop;
+}
+
+/**
+ * The text as one string, joined once. The library's toString builds it piece by piece, which
+ * the engine then has to flatten again the first time the string is read as a whole.
+ */
+export function textOf(doc: Text): string {
+  return doc.toJSON().join("\n");
 }
 
 export function sameDoc(a: Text, b: Text): boolean {

@@ -3,10 +3,11 @@ import { answerOf, sendApart, type Sendable } from "./bulk";
 
 const host = window as unknown as { __keluBulk?: unknown };
 
-// A road as the extension gives it, holding deliveries and recording what was sent.
+// A road as the extension gives it, holding deliveries and recording what was handed to it; it
+// takes strings of more UTF-8 bytes than min, as the extension does.
 function road(min: number, { refuse = false } = {}) {
   const held = new Map<number, Uint8Array>();
-  const sent: Uint8Array[] = [];
+  const sent: string[] = [];
   host.__keluBulk = {
     min,
     take(delivery: number) {
@@ -14,9 +15,10 @@ function road(min: number, { refuse = false } = {}) {
       held.delete(delivery);
       return bytes;
     },
-    send(bytes: Uint8Array, done: (upload: number | null) => void) {
-      sent.push(bytes);
-      done(refuse ? null : 40 + sent.length);
+    sendText(text: string, done: (upload: number | null) => void) {
+      sent.push(text);
+      const taken = !refuse && new TextEncoder().encode(text).length > min;
+      done(taken ? 40 + sent.length : null);
     },
   };
   return { held, sent };
@@ -59,7 +61,7 @@ describe("answerOf", () => {
 });
 
 describe("sendApart", () => {
-  it("sends only strings of more UTF-8 bytes than the road's minimum, as their bytes", () => {
+  it("hands the road only strings that may pass its minimum, and sends apart what it takes", () => {
     const { sent: uploads } = road(8);
     const big = "déjà vu"; // 9 bytes
     const result = sent({ path: "/a", text: big, small: "12345678", accents: "éé", flag: true });
@@ -67,7 +69,7 @@ describe("sendApart", () => {
       args: { path: "/a", text: null, small: "12345678", accents: "éé", flag: true },
       bulk: { text: 41 },
     });
-    expect(uploads).toEqual([new TextEncoder().encode(big)]);
+    expect(uploads).toEqual([big, "12345678"]); // "/a" and "éé" cannot pass 8 bytes
   });
 
   it("keeps a string in the JSON when there is no road, the road refuses it, or it is not well formed", () => {
@@ -75,6 +77,6 @@ describe("sendApart", () => {
     expect(sent(args)).toEqual({ args, bulk: {} });
     const { sent: uploads } = road(8, { refuse: true });
     expect(sent(args)).toEqual({ args, bulk: {} });
-    expect(uploads).toHaveLength(1); // the lone surrogate was never encoded
+    expect(uploads).toHaveLength(1); // the lone surrogate was never handed over
   });
 });

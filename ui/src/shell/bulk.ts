@@ -1,14 +1,18 @@
 // Big strings between the page and the native side as bytes instead of JSON text. The program's
-// web process extension gives the page `__keluBulk` when it is loaded; without it (or when it
-// cannot take a string) everything stays inside the JSON text, as for small strings.
+// web process extension gives the page `__keluBulk` when it is loaded, and takes a string to send
+// as its UTF-8 bytes itself; without it (or when it cannot take a string) everything stays inside
+// the JSON text, as for small strings.
 
 interface BulkRoad {
   /** Strings of more UTF-8 bytes than this are worth sending apart. */
   readonly min: number;
   /** The answer text of that number as its UTF-8 bytes, once; null when there is none. */
   take(delivery: number): Uint8Array | null;
-  /** Hands bytes to the program; done receives the upload's number, or null when not taken. */
-  send(bytes: Uint8Array, done: (upload: number | null) => void): void;
+  /**
+   * Hands a string's UTF-8 bytes to the program; done receives the upload's number, or null
+   * when it was not taken (not more than `min` bytes, or refused).
+   */
+  sendText(text: string, done: (upload: number | null) => void): void;
 }
 
 const host = window as unknown as { __keluBulk?: BulkRoad };
@@ -23,9 +27,9 @@ interface SplitReply {
   text?: string;
 }
 
-// A leading U+FEFF is part of the text, not a mark to drop; the bytes are valid UTF-8.
+// A leading U+FEFF is part of the text, not a mark to drop; the bytes are valid UTF-8. The
+// engine's decoder is the fastest way from bytes to a string the page has.
 const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
-const encoder = new TextEncoder();
 
 /** The answer a reply of the bridge carries: the same value whichever road its text took. */
 export function answerOf<T>(reply: unknown): T | Promise<never> {
@@ -49,7 +53,7 @@ export interface Sendable {
 }
 
 // A UTF-16 unit gives at most three UTF-8 bytes. A string with a lone surrogate stays in the
-// JSON, where the native side refuses it by name instead of the encoder replacing it unseen.
+// JSON, where the native side refuses it by name instead of the conversion replacing it unseen.
 function mayBeBig(value: unknown, min: number): value is string {
   return (
     typeof value === "string" &&
@@ -70,9 +74,7 @@ export function sendApart(args: Record<string, unknown>, ready: (sendable: Senda
   const next = (index: number): void => {
     if (!road || index === big.length) return ready(sendable);
     const key = big[index];
-    const bytes = encoder.encode(args[key] as string);
-    if (bytes.length <= road.min) return next(index + 1);
-    road.send(bytes, (upload) => {
+    road.sendText(args[key] as string, (upload) => {
       if (upload !== null) {
         sendable.args[key] = null;
         sendable.bulk[key] = upload;

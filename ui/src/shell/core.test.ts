@@ -31,12 +31,14 @@ describe("invoke", () => {
   });
 
   it("sends a big string apart and takes a big answer text from the road", async () => {
-    const uploads: Uint8Array[] = [];
+    const uploads: string[] = [];
     const road = window as unknown as { __keluBulk?: unknown };
     road.__keluBulk = {
       min: 4,
       take: (delivery: number) => (delivery === 3 ? new TextEncoder().encode("réponse") : null),
-      send: (bytes: Uint8Array, done: (upload: number) => void) => done(uploads.push(bytes)),
+      // Taken, as by the extension, when over min UTF-8 bytes.
+      sendText: (text: string, done: (upload: number | null) => void) =>
+        done(new TextEncoder().encode(text).length > 4 ? uploads.push(text) : null),
     };
     const sent = bridgeAnswering(async () => ({ json: '{"text":null,"n":1}', key: "text", bulk: 3 }));
     try {
@@ -45,7 +47,7 @@ describe("invoke", () => {
       delete road.__keluBulk;
     }
     expect(sent).toEqual(['{"cmd":"write_text","args":{"path":"/a","text":null},"bulk":{"text":1}}']);
-    expect(new TextDecoder().decode(uploads[0])).toBe("évident");
+    expect(uploads).toEqual(["évident"]);
   });
 
   it("rejects with the value carried as JSON text in the error message", async () => {

@@ -3,15 +3,24 @@
 // comes from the page origin, one object `__keluBulk`:
 //   min                    strings of more UTF-8 bytes than this are worth sending apart;
 //   take(delivery)         the answer text numbered delivery, as a Uint8Array, once (else null);
-//   send(bytes, done)      hands a Uint8Array to the program; done(upload number or null).
+//   sendText(string, done) hands a string's UTF-8 bytes to the program; done(upload number, or
+//                          null when it was not taken: not more than min bytes, or refused);
+//   send(bytes, done)      the same for bytes the page holds as a Uint8Array.
+// A string is converted here (./send_text), three times faster than the page's encoder on
+// accented text, and leaves the page no array of bytes to collect. The other way the page's
+// decoder stays: the engine's own string-from-bytes was slower than it on accented text.
 
 #include <webkit2/webkit-web-extension.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/gtk/extension/page_texts.h"
+#include "shell/gtk/extension/send_text.h"
 #include "shell/gtk/extension/upload.h"
+#include "shell/sealed_memfd.h"
 
 namespace kelu::shell::extension {
 
@@ -38,9 +47,33 @@ JSCValue* take(double delivery, gpointer data) {
   return take_text(page, context, static_cast<std::uint64_t>(delivery));
 }
 
+// Calls done, a function of the page, once with the upload's number or null.
+UploadDone answering(JSCValue* done) {
+  g_object_ref(done);
+  return [done](std::optional<std::uint64_t> upload) {
+    JSCContext* context = jsc_value_get_context(done);
+    JSCValue* number = upload ? jsc_value_new_number(context, static_cast<double>(*upload))
+                              : jsc_value_new_null(context);
+    if (JSCValue* result = jsc_value_function_call(done, JSC_TYPE_VALUE, number, G_TYPE_NONE))
+      g_object_unref(result);
+    g_object_unref(number);
+    g_object_unref(done);
+  };
+}
+
 void send(JSCValue* bytes, JSCValue* done, gpointer data) {
   WebKitWebPage* page = page_of(data);
-  if (page) upload(page, bytes, done);
+  if (!page || !jsc_value_is_function(done)) return;
+  UploadDone answer = answering(done);
+  int fd = -1;
+  if (jsc_value_is_typed_array(bytes) &&
+      jsc_value_typed_array_get_type(bytes) == JSC_TYPED_ARRAY_UINT8) {
+    gsize size = 0;
+    const auto* start = static_cast<const char*>(jsc_value_typed_array_get_data(bytes, &size));
+    fd = sealed_memfd(std::string_view(start ? start : "", size));
+  }
+  if (fd < 0) return answer(std::nullopt);
+  upload(page, fd, std::move(answer));
 }
 
 void define(JSCValue* object, const char* name, JSCValue* value) {
@@ -70,10 +103,19 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   define(bulk, "send",
          jsc_value_new_function(context, "send", G_CALLBACK(send), page_id(page), free_page_id,
                                 G_TYPE_NONE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE));
+  // The C API's object of the same value; the GObject API gives no way from one to the other.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  JSGlobalContextRef js = webkit_frame_get_javascript_context_for_script_world(frame, world);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   JSCValue* global = jsc_context_get_global_object(context);
   define(global, "__keluBulk", bulk);  // neither writable nor configurable: the page keeps it
   g_object_unref(global);
   g_object_unref(context);
+  JSStringRef name = JSStringCreateWithUTF8CString("__keluBulk");
+  JSValueRef defined = JSObjectGetProperty(js, JSContextGetGlobalObject(js), name, nullptr);
+  JSStringRelease(name);
+  if (JSObjectRef object = defined ? JSValueToObject(js, defined, nullptr) : nullptr)
+    define_send_text(settings.extension, page, js, object, settings.threshold);
 }
 
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {

@@ -2,11 +2,10 @@
 
 #include <gio/gunixfdlist.h>
 
-#include <cstdint>
-#include <string_view>
+#include <memory>
+#include <utility>
 
 #include "shell/gtk/messages.h"
-#include "shell/sealed_memfd.h"
 
 namespace kelu::shell::extension {
 
@@ -16,53 +15,35 @@ namespace {
 std::uint64_t next_upload = 1;
 
 struct Sending {
-  JSCValue* done;
+  UploadDone done;
   std::uint64_t upload;
 };
 
-void answer(JSCValue* done, JSCValue* number) {
-  if (JSCValue* result = jsc_value_function_call(done, JSC_TYPE_VALUE, number, G_TYPE_NONE))
-    g_object_unref(result);
-  g_object_unref(number);
-}
-
 void on_sent(GObject* page, GAsyncResult* result, gpointer data) {
-  auto* sending = static_cast<Sending*>(data);
+  std::unique_ptr<Sending> sending(static_cast<Sending*>(data));
   GError* error = nullptr;
   WebKitUserMessage* reply =
       webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(page), result, &error);
-  JSCContext* context = jsc_value_get_context(sending->done);
   if (reply) {
     g_object_ref_sink(reply);
     g_object_unref(reply);
-    answer(sending->done, jsc_value_new_number(context, static_cast<double>(sending->upload)));
+    sending->done(sending->upload);
   } else {
     g_error_free(error);
-    answer(sending->done, jsc_value_new_null(context));
+    sending->done(std::nullopt);
   }
-  g_object_unref(sending->done);
-  delete sending;
 }
 
 }  // namespace
 
-void upload(WebKitWebPage* page, JSCValue* bytes, JSCValue* done) {
-  if (!jsc_value_is_function(done)) return;
-  int fd = -1;
-  if (jsc_value_is_typed_array(bytes) &&
-      jsc_value_typed_array_get_type(bytes) == JSC_TYPED_ARRAY_UINT8) {
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(jsc_value_typed_array_get_data(bytes, &size));
-    fd = sealed_memfd(std::string_view(data ? data : "", size));
-  }
-  if (fd < 0) return answer(done, jsc_value_new_null(jsc_value_get_context(done)));
+void upload(WebKitWebPage* page, int fd, UploadDone done) {
   GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);
   const std::uint64_t number = next_upload++;
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
       gtk::kUploadMessage, g_variant_new("(t)", static_cast<guint64>(number)), fds);
   g_object_unref(fds);
   webkit_web_page_send_message_to_view(page, message, nullptr, on_sent,
-                                       new Sending{JSC_VALUE(g_object_ref(done)), number});
+                                       new Sending{std::move(done), number});
 }
 
 }  // namespace kelu::shell::extension

@@ -4,11 +4,17 @@
 
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 namespace kelu::shell::extension {
 
-// Hands bytes (a Uint8Array) to the program as a sealed memory file, then calls done with the
-// upload's number for the page's next request, or with null when the program did not take it
-// (the page then sends the string inside its request).
-void upload(WebKitWebPage* page, JSCValue* bytes, JSCValue* done);
+// Told, once, the upload's number for the page's next request, or nothing when the program did
+// not take it (the page then sends the string inside its request).
+using UploadDone = std::function<void(std::optional<std::uint64_t>)>;
+
+// Hands fd, a sealed memory file that becomes the upload's, to the program, then calls done.
+void upload(WebKitWebPage* page, int fd, UploadDone done);
 
 }  // namespace kelu::shell::extension

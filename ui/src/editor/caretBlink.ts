@@ -1,0 +1,47 @@
+// The drawn caret's blink. The stylesheet's stepped animation makes the web view run its
+// animation clock at every frame while a window has the focus, about 60-90 ms of processor
+// time a second for two visible changes; a timer that flips the caret layer at the same rate
+// costs two small paints.
+import { getDrawSelectionConfig, EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
+
+const HIDDEN = "cm-caretHidden";
+
+class CaretBlink {
+  private timer: ReturnType<typeof setInterval> | undefined;
+  private layer: HTMLElement | null = null;
+
+  constructor(private readonly view: EditorView) {
+    this.restart();
+  }
+
+  update(update: ViewUpdate): void {
+    // As with the animation it replaces, moving the caret or typing shows it at once.
+    if (update.selectionSet || update.docChanged || update.focusChanged) this.restart();
+  }
+
+  destroy(): void {
+    clearInterval(this.timer);
+  }
+
+  private cursorLayer(): HTMLElement | null {
+    this.layer ??= this.view.scrollDOM.querySelector<HTMLElement>(":scope > .cm-cursorLayer");
+    return this.layer;
+  }
+
+  private restart(): void {
+    clearInterval(this.timer);
+    this.timer = undefined;
+    this.cursorLayer()?.classList.remove(HIDDEN);
+    const half = (getDrawSelectionConfig(this.view.state).cursorBlinkRate ?? 0) / 2;
+    if (!this.view.hasFocus || half <= 0) return;
+    this.timer = setInterval(() => this.cursorLayer()?.classList.toggle(HIDDEN), half);
+  }
+}
+
+export const caretBlink = [
+  ViewPlugin.fromClass(CaretBlink),
+  EditorView.theme({
+    "&.cm-focused > .cm-scroller > .cm-cursorLayer": { animation: "none !important" },
+    "& > .cm-scroller > .cm-cursorLayer.cm-caretHidden": { opacity: "0" },
+  }),
+];
