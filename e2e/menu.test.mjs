@@ -1,5 +1,5 @@
-// The window's native menu bar, driven with real X input: its recent-files submenu, and check
-// marks that follow the current document without running their commands.
+// The window's native menu bar, driven with real X input: its recent-files submenu, check marks
+// that follow the current document without running their commands, and marks chosen again.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";

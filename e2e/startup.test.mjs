@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
+import { bridge, countEvents, editorReady, eventCount, focusWindow, launch, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
 
@@ -82,6 +82,51 @@ export default [
       writeFileSync(file, "b");
       assert.equal((await launch(context, ["-n", file])).code, 0);
       await waitFor(async () => (await windowCount(context)) === 2, "a second window");
+    },
+  },
+  {
+    name: "a file handed over while its window is being destroyed opens in the other window",
+    async run(context) {
+      const { browser } = context;
+      await instanceReady(context);
+      await editorReady(browser);
+      const main = await browser.getWindowHandle();
+      const closing = join(context.appdata, "fermeture.txt");
+      const handed = join(context.appdata, "remise.txt");
+      writeFileSync(closing, "a");
+      writeFileSync(handed, "b");
+      assert.equal((await launch(context, ["-n", closing])).code, 0);
+      const second = await waitFor(async () => (await browser.getWindowHandles()).find((h) => h !== main), "a second window");
+      await browser.switchToWindow(second);
+      await waitFor(async () => (await windowView(browser)).tabs.includes("fermeture.txt"), "the second window's file");
+      // The window's destruction waits for the test, as on a loaded machine, while a launch
+      // reaches the window, which is still the focused one.
+      await browser.execute(function () {
+        const bridge = window.webkit.messageHandlers.kelu;
+        // Kept, or the collector may drop this wrapper and the engine hand the page a new one.
+        window.__bridge = bridge;
+        const send = bridge.postMessage.bind(bridge);
+        bridge.postMessage = function (message) {
+          if (JSON.parse(message).cmd !== "shell:window.destroy") return send(message);
+          return new Promise(function (done, fail) {
+            window.__destroy = function () {
+              send(message).then(done, fail);
+            };
+          });
+        };
+      });
+      await focusWindow(context, "fermeture.txt");
+      await sleep(300); // the window takes in its focus before the keys
+      xdotool(context, "key", "ctrl+shift+w");
+      await waitFor(() => browser.execute(() => typeof window.__destroy === "function"), "the window's destruction");
+      assert.equal((await launch(context, [handed])).code, 0);
+      await browser.execute(function () {
+        setTimeout(window.__destroy, 300);
+      });
+      await waitFor(async () => (await browser.getWindowHandles()).length === 1, "the second window to go");
+      await browser.switchToWindow(main);
+      await waitFor(async () => (await windowView(browser)).tabs.includes("remise.txt"), "the handed file in the first window");
+      assert.deepEqual((await windowView(browser)).tabs, ["remise.txt"]);
     },
   },
   {

@@ -23,8 +23,8 @@ using kelu::textio::AppError;
 
 template <class Result>
 bool failed(const Result& result) {
-  if (!std::holds_alternative<AppError>(result)) return false;
-  std::fprintf(stderr, "%s\n", std::get<AppError>(result).message.c_str());
+  if (result.ok()) return false;
+  std::fprintf(stderr, "%s\n", result.error().message.c_str());
   return true;
 }
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
     auto read = kelu::textio::read_text_file(argv[2], std::nullopt, true);
     if (failed(read)) return 1;
-    const std::string text = std::get<kelu::textio::ReadResult>(std::move(read)).text;
+    const std::string text = std::move(read).value().text;
     return median_of(rounds_from(argc, argv, 4), [&] {
       return !failed(
           kelu::textio::write_text_file(argv[3], text, "UTF-8", false, kelu::textio::Eol::lf));

@@ -109,7 +109,7 @@ long peak_of_one_read(const std::string& path) {
   pid_t pid = ::fork();
   if (pid == 0) {
     auto result = textio::read_text_file(path, std::nullopt, false);
-    ::_exit(std::holds_alternative<textio::ReadResult>(result) ? 0 : 1);
+    ::_exit(result.ok() ? 0 : 1);
   }
   int status = 0;
   rusage usage{};
@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
       plain = std::min(plain, seconds_of_one([&] { (void)plain_read(sample.path); }));
       ours = std::min(ours, seconds_of_one([&] {
                         auto result = textio::read_text_file(sample.path, sample.encoding, false);
-                        if (auto* read = std::get_if<textio::ReadResult>(&result))
-                          encoding = read->encoding;
+                        if (result.ok()) encoding = result->encoding;
                       }));
     }
     std::printf("%-28s %10.1f %12.1f %12.1f %7.2fx %5.0fx  (%s)\n", sample.label,
@@ -186,10 +185,10 @@ int main(int argc, char** argv) {
   double our_write = 1e9;
   for (int i = 0; i < 2 * rounds; ++i) {
     plain_write = std::min(plain_write, seconds_of_one([&] { plain_replace(target, crlf_bytes); }));
-    our_write =
-        std::min(our_write, seconds_of_one([&] {
-                   textio::write_text_file(target, lf_text, "UTF-8", false, textio::Eol::crlf);
-                 }));
+    our_write = std::min(our_write, seconds_of_one([&] {
+                           (void)textio::write_text_file(target, lf_text, "UTF-8", false,
+                                                         textio::Eol::crlf);
+                         }));
   }
   std::printf("\n%-28s %10.1f %12.1f %12.1f %7.2fx %5.1fx\n", "write UTF-8 CRLF",
               static_cast<double>(crlf_bytes.size()) / 1e6, plain_write * 1e3, our_write * 1e3,
@@ -228,8 +227,7 @@ int main(int argc, char** argv) {
           std::min(given, seconds_of_one([&] { (void)textio::read_text_file(path, name, false); }));
       detected = std::min(detected, seconds_of_one([&] {
                             auto result = textio::read_text_file(path, std::nullopt, false);
-                            if (auto* read = std::get_if<textio::ReadResult>(&result))
-                              answer = read->encoding;
+                            if (result.ok()) answer = result->encoding;
                           }));
     }
     std::printf("%-28s %10.1f %12.1f %12.1f %7.2fx %5.1fx  (%s)\n", p.label,

@@ -21,6 +21,11 @@ std::optional<std::string> choose_target(const std::string& last_focused,
 // not).
 bool deliver_launch(shell::Shell& shell, AppState& state, instance::Launch launch);
 
+// On the main thread, as a window is destroyed: paths still queued for it (launches that reached
+// it while it was closing, which its page no longer takes) go on to the last focused of the other
+// windows, or to a new window when none is left, as a launch arriving now would.
+void pass_on_launches(shell::Shell& shell, AppState& state, const std::string& closed);
+
 // The main-thread task a launch posts when it needs a window of its own: opens it at once. A
 // failure is told on standard error ("nouvelle fenêtre impossible") and answered to the caller.
 base::Status open_window_later(shell::Shell& shell, AppState& state,

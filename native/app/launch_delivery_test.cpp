@@ -134,6 +134,29 @@ TEST_F(Listener, PathsForAWindowThatClosedAfterBeingChosenOpenANewOne) {
   EXPECT_TRUE(state_.take_launches("main").empty());
 }
 
+// As the shell reports it: the window is still listed while its destruction is handled.
+TEST_F(Listener, PathsLeftForADestroyedWindowGoToAnotherOrANewOne) {
+  open_window();
+  open_window();  // w1 is now the last focused
+  state_.take_launches("main");
+  state_.take_launches("w1");
+  EXPECT_EQ(exchange(request(R"({"files":["a","b"]})")), "ok\n");  // w1's page is closing
+  on_window_event(shell_, state_, {"w1", shell::WindowEventKind::Destroyed});
+  shell_.close_window("w1");
+  EXPECT_EQ(state_.take_launches("main"), (Labels{"a", "b"}));
+  EXPECT_EQ(shell_.emitted().back().label, "main");
+  EXPECT_EQ(shell_.requests().back(), "focus main");
+
+  EXPECT_EQ(exchange(request(R"({"files":["c"]})")), "ok\n");  // main, the last window, closes
+  on_window_event(shell_, state_, {"main", shell::WindowEventKind::Destroyed});
+  shell_.close_window("main");
+  EXPECT_EQ(shell_.windows(), Labels{"w2"});
+  EXPECT_EQ(state_.take_launches("w2"), Labels{"c"});
+
+  on_window_event(shell_, state_, {"w2", shell::WindowEventKind::Destroyed});  // nothing left
+  EXPECT_EQ(shell_.built().size(), 3u);
+}
+
 TEST_F(Listener, NewWindowWhenAskedWithoutPathsOrWithoutWindows) {
   EXPECT_EQ(exchange(request(R"({"files":["a"]})")), "ok\n");  // no window yet
   EXPECT_EQ(exchange(request(R"({"files":[]})")), "ok\n");

@@ -82,8 +82,8 @@ int run_app(int argc, char** argv) {
   handlers.setup = [&state, files = std::move(launch.files)](shell::Shell& shell) {
     return setup_app(shell, *state, files);
   };
-  handlers.window_event = [&state](shell::Shell&, const shell::WindowEvent& event) {
-    on_window_event(*state, event);
+  handlers.window_event = [&state](shell::Shell& shell, const shell::WindowEvent& event) {
+    on_window_event(shell, *state, event);
   };
   handlers.run_event = [&state](shell::Shell&, shell::RunEvent event) {
     on_run_event(*state, event);

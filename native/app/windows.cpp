@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/launch_delivery.h"
 #include "icons/window_icon.h"
 #include "store/prefs.h"
 
@@ -40,8 +41,9 @@ base::Status open_main_window(shell::Shell& shell, AppState& state,
   return built;
 }
 
-void on_window_event(AppState& state, const shell::WindowEvent& event) {
+void on_window_event(shell::Shell& shell, AppState& state, const shell::WindowEvent& event) {
   if (event.kind == shell::WindowEventKind::FocusGained) state.set_last_focused(event.label);
+  if (event.kind == shell::WindowEventKind::Destroyed) pass_on_launches(shell, state, event.label);
 }
 
 }  // namespace kelu::app

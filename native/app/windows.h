@@ -21,7 +21,8 @@ bool prefers_dark(const std::filesystem::path& data_dir);
 // any thread; the shell builds the window on the main thread and this waits for the outcome.
 base::Status open_main_window(shell::Shell& shell, AppState& state, std::vector<std::string> files);
 
-// Records the window that gained focus; every other window event is the page's business.
-void on_window_event(AppState& state, const shell::WindowEvent& event);
+// Records the window that gained focus, and passes on what was still queued for a window that
+// is destroyed; every other window event is the page's business.
+void on_window_event(shell::Shell& shell, AppState& state, const shell::WindowEvent& event);
 
 }  // namespace kelu::app

@@ -91,13 +91,13 @@ TEST_F(Windows, DarkOnlyForTheExactWordDarkInAPreferencesObject) {
 }
 
 TEST_F(Windows, FocusGainedIsRecordedOtherEventsAreNot) {
-  on_window_event(state_, {"w3", shell::WindowEventKind::FocusGained});
+  on_window_event(shell_, state_, {"w3", shell::WindowEventKind::FocusGained});
   EXPECT_EQ(state_.last_focused(), "w3");
-  on_window_event(state_, {"main", shell::WindowEventKind::FocusGained});
-  on_window_event(state_, {"w3", shell::WindowEventKind::FocusLost});
-  on_window_event(state_, {"w3", shell::WindowEventKind::Destroyed});
+  on_window_event(shell_, state_, {"main", shell::WindowEventKind::FocusGained});
+  on_window_event(shell_, state_, {"w3", shell::WindowEventKind::FocusLost});
+  on_window_event(shell_, state_, {"w3", shell::WindowEventKind::Destroyed});
   EXPECT_EQ(state_.last_focused(), "main");
-  on_window_event(state_, {"main", shell::WindowEventKind::Destroyed});
+  on_window_event(shell_, state_, {"main", shell::WindowEventKind::Destroyed});
   EXPECT_EQ(state_.last_focused(), "main");  // kept after the window closed
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -52,6 +53,26 @@ class [[nodiscard]] Expected {
 
  private:
   std::variant<T, E> state_;
+};
+
+// An operation that gives nothing back but fails with a record of its own (Status when the
+// error is a text): ok, or the error.
+template <class E>
+class [[nodiscard]] Expected<void, E> {
+ public:
+  Expected() = default;
+  template <class F>
+  requires std::constructible_from<E, F&&> Expected(Failure<F> failed)
+      : error_(std::move(failed.error)) {}
+
+  bool ok() const { return !error_.has_value(); }
+
+  E& error() & { return *error_; }
+  const E& error() const& { return *error_; }
+  E&& error() && { return *std::move(error_); }
+
+ private:
+  std::optional<E> error_;
 };
 
 }  // namespace kelu::base

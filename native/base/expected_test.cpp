@@ -32,5 +32,13 @@ TEST(Expected, AValueAndAnErrorOfTheSameTypeStayApart) {
   EXPECT_EQ(std::move(error).error(), "texte");
 }
 
+TEST(Expected, WithoutAValueOnlyTheErrorIsHeld) {
+  Expected<void, int> done;
+  Expected<void, int> refused = failure(13);
+  EXPECT_TRUE(done.ok());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), 13);
+}
+
 }  // namespace
 }  // namespace kelu::base

@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "base/descriptor_read.h"
 #include "base/unique_fd.h"
 
 namespace kelu::base {
@@ -20,17 +19,12 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path,
       static_cast<std::size_t>(info.st_size) > max_size)
     return std::nullopt;
   std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    // The file may be rewritten while it is read: it is read to its end, and one that grows past
-    // the limit meanwhile is refused as well.
-    if (got < 0 || content.size() + static_cast<std::size_t>(got) > max_size) return std::nullopt;
-    if (got == 0) return content;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
+  // The file may be rewritten while it is read: it is read to its end, and one that grows past
+  // the limit meanwhile is refused as well.
+  if (read_up_to(fd.get(), static_cast<std::size_t>(info.st_size), max_size, content) != 0 ||
+      content.size() > max_size)
+    return std::nullopt;
+  return content;
 }
 
 }  // namespace kelu::base

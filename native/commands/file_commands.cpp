@@ -20,8 +20,8 @@ Reply file_rejection(const textio::AppError& error) {
 
 Reply read_text_job(const ReadTextArgs& args) {
   auto result = textio::read_text_file(args.path, args.encoding, args.force);
-  if (auto* error = std::get_if<textio::AppError>(&result)) return file_rejection(*error);
-  textio::ReadResult read = std::get<textio::ReadResult>(std::move(result));
+  if (!result.ok()) return file_rejection(result.error());
+  textio::ReadResult read = std::move(result).value();
   std::string text = std::move(read.text);
   json::Json answer = to_json(std::move(read));
   answer["text"] = nullptr;  // the key keeps its place
@@ -30,8 +30,8 @@ Reply read_text_job(const ReadTextArgs& args) {
 
 Reply write_text_job(const WriteTextArgs& args) {
   auto result = textio::write_text_file(args.path, args.text, args.encoding, args.bom, args.eol);
-  if (auto* error = std::get_if<textio::AppError>(&result)) return file_rejection(*error);
-  return {true, json::dump_compact(to_json(std::get<textio::FileStat>(result))), {}};
+  if (!result.ok()) return file_rejection(result.error());
+  return {true, json::dump_compact(to_json(result.value())), {}};
 }
 
 Reply file_job_failed(std::string description) {

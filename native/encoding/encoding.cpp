@@ -30,9 +30,9 @@ bool decode_into(Encoding encoding, std::string_view bytes, std::string& out) {
     case Encoding::replacement:
       return decode_replacement(bytes, out);
     case Encoding::utf16be:
-      return decode_utf16(bytes, true, out);
+      return encoding::decode_utf16(bytes, std::endian::big, OddFinalByte::replace, out);
     case Encoding::utf16le:
-      return decode_utf16(bytes, false, out);
+      return encoding::decode_utf16(bytes, std::endian::little, OddFinalByte::replace, out);
     case Encoding::x_user_defined:
       return decode_x_user_defined(bytes, out);
     default:

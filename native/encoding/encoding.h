@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -82,6 +83,16 @@ struct Encoded {
   std::string bytes;                     // what was produced before any stop
   std::optional<Unmappable> unmappable;  // set when encoding stopped
 };
+
+// What a UTF-16 decoder makes of an odd byte at the end: the standard's decoder replaces it
+// (with a high surrogate just before it, one U+FFFD for both); the text layer's reading pads it
+// with a zero byte and decodes the unit so made.
+enum class OddFinalByte : std::uint8_t { replace, pad_with_zero };
+
+// UTF-16 in the given byte order, appended to out as UTF-8: surrogate pairs joined, every lone
+// surrogate replaced by U+FFFD. No byte-order mark is looked at or removed. True when something
+// was replaced or an odd byte ended the input, whatever the policy for it.
+bool decode_utf16(std::string_view bytes, std::endian order, OddFinalByte odd, std::string& out);
 
 // Whether the standard gives this encoding an encoder (replacement, UTF-16BE and UTF-16LE
 // have none).

@@ -1,59 +1,77 @@
+#include <algorithm>
 #include <cstddef>
 
-#include "encoding/detail/codec.h"
-#include "encoding/detail/sink.h"
+#include "base/utf8.h"
+#include "encoding/encoding.h"
 
-// The standard's shared UTF-16 decoder: code units of two bytes, surrogate pairs joined, every
-// lone surrogate and a final odd byte (or a final high surrogate) replaced. A byte-order mark is
-// ordinary data here.
-namespace kelu::encoding::detail {
+// The UTF-16 decoder of the standard and of the text layer's reading: code units of two bytes,
+// surrogate pairs joined, every lone surrogate replaced; they differ only at an odd final byte.
+// A byte-order mark is ordinary data here.
+namespace kelu::encoding {
 namespace {
 
-constexpr bool is_high_surrogate(char32_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-constexpr bool is_low_surrogate(char32_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
+// The output grows by blocks of this many units, so that only what is written is touched.
+constexpr std::size_t block_units = 1 << 16;
+
+constexpr std::string_view replacement_utf8 = "\xEF\xBF\xBD";
 
 }  // namespace
 
-bool decode_utf16(std::string_view bytes, bool big_endian, std::string& out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t units = bytes.size() / 2;
-  out.reserve(out.size() + units * 3 / 2 + 3);
-  Sink sink(out);
-  bool errors = false;
-  const std::size_t hi = big_endian ? 0 : 1;
-  const std::size_t lo = 1 - hi;
-  auto unit = [&](std::size_t i) { return char32_t{p[2 * i + hi]} << 8 | p[2 * i + lo]; };
+bool decode_utf16(std::string_view bytes, std::endian order, OddFinalByte odd, std::string& out) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const bool odd_end = n % 2 != 0;
+  const bool pad = odd == OddFinalByte::pad_with_zero;
+  const std::size_t units = pad ? (n + 1) / 2 : n / 2;
+  const bool little = order == std::endian::little;
+  auto unit_at = [&](std::size_t i) -> char32_t {
+    unsigned first = b[2 * i];
+    unsigned second = 2 * i + 1 < n ? b[2 * i + 1] : 0;
+    return little ? first | (second << 8) : (first << 8) | second;
+  };
+
+  bool errors = odd_end;
+  out.reserve(out.size() + units * 3 + 1 + replacement_utf8.size());
   std::size_t i = 0;
   while (i < units) {
-    char32_t u = unit(i++);
-    if (u < 0x80) {
-      sink.put_byte(static_cast<unsigned char>(u));
-    } else if (is_high_surrogate(u)) {
-      if (i < units && is_low_surrogate(unit(i))) {
-        sink.put(0x10000 + ((u - 0xD800) << 10) + (unit(i) - 0xDC00));
-        ++i;
-      } else if (i < units || bytes.size() % 2 == 0) {
-        // The unit that follows is decoded on its own; the end of the input with an odd byte
-        // left is one error together with this surrogate, counted below.
-        sink.put(replacement_character);
-        errors = true;
+    const std::size_t block_end = std::min(units, i + block_units);
+    const std::size_t start = out.size();
+    // At most 3 bytes a unit; a pair may take its low half from the next block (4 bytes).
+    out.resize(start + 3 * (block_end - i) + 1);
+    char* d = out.data() + start;
+    while (i < block_end) {
+      // Most units of a text are ASCII: one byte out, nothing else to look at.
+      if (2 * i + 1 < n) {
+        unsigned low = little ? b[2 * i] : b[2 * i + 1];
+        unsigned high = little ? b[2 * i + 1] : b[2 * i];
+        if (high == 0 && low < 0x80) {
+          *d++ = static_cast<char>(low);
+          ++i;
+          continue;
+        }
       }
-    } else if (is_low_surrogate(u)) {
-      sink.put(replacement_character);
+      char32_t unit = unit_at(i++);
+      if (unit < 0xD800 || unit > 0xDFFF) {
+        d = base::put_utf8(d, unit);
+        continue;
+      }
+      if (unit <= 0xDBFF && i < units) {
+        char32_t low = unit_at(i);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          ++i;
+          d = base::put_utf8(d, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          continue;
+        }
+      }
+      // A high surrogate that the odd final byte follows is one error with it, replaced below.
+      if (unit <= 0xDBFF && i == units && odd_end && !pad) continue;
+      d = base::put_utf8(d, 0xFFFD);
       errors = true;
-    } else {
-      sink.put(u);
     }
+    out.resize(static_cast<std::size_t>(d - out.data()));
   }
-  if (bytes.size() % 2 != 0) {
-    sink.put(replacement_character);
-    errors = true;
-  }
+  if (odd_end && !pad) out.append(replacement_utf8);
   return errors;
 }
 
-}  // namespace kelu::encoding::detail
+}  // namespace kelu::encoding

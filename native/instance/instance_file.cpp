@@ -68,11 +68,11 @@ std::optional<Endpoint> read_instance_file(const std::filesystem::path& data_dir
 
 base::Status write_instance_file(const std::filesystem::path& data_dir, const Endpoint& endpoint) {
   std::filesystem::path path = instance_file_path(data_dir);
-  auto failed = textio::replace_private_file(path.native(), endpoint_text(endpoint));
-  if (!failed) return {};
+  auto replaced = textio::replace_private_file(path.native(), endpoint_text(endpoint));
+  if (replaced.ok()) return {};
   std::error_code ignored;
   std::filesystem::path shown = std::filesystem::absolute(path, ignored);
-  return {(shown.empty() ? path : shown).string() + " : " + failed->text};
+  return {(shown.empty() ? path : shown).string() + " : " + replaced.error().text};
 }
 
 void forget_instance_file(const std::filesystem::path& data_dir, std::uint16_t port) {

@@ -29,9 +29,9 @@ namespace {
 int run_quietly(const std::vector<std::string>& argv) {
   process::SpawnRequest request{argv.front(), argv, {}};
   for (int stream : {1, 2}) request.streams[stream] = {-1, "/dev/null", O_WRONLY};
-  process::Spawned child = process::spawn_child(request);
+  base::Expected<pid_t> child = process::spawn_child(request);
   int status = 0;
-  if (child.pid < 0 || ::waitpid(child.pid, &status, 0) != child.pid) return -1;
+  if (!child.ok() || ::waitpid(*child, &status, 0) != *child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

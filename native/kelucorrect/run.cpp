@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 using base::UniqueFd;
 using process::make_pipe;
 using process::spawn_child;
-using process::Spawned;
 using process::SpawnRequest;
 
 constexpr std::size_t kExcerptChars = 300;
@@ -228,14 +227,14 @@ CheckerRun run_checker(const std::string& cli_path, const std::string& text, boo
     request.streams[2].path = "/dev/null";
     request.streams[2].path_flags = O_WRONLY;
   }
-  Spawned spawned = spawn_child(request);
+  base::Expected<pid_t> spawned = spawn_child(request);
   // Our copies of the child's ends go at once, so that its end is the end of its streams.
   input->read.close();
   output->write.close();
   if (errors) errors->write.close();
-  if (spawned.pid < 0) return failure("KeluCorrect introuvable (" + spawned.error + ")");
+  if (!spawned.ok()) return failure("KeluCorrect introuvable (" + spawned.error() + ")");
 
-  CheckerProcess child(spawned.pid);
+  CheckerProcess child(*spawned);
   Collected collected;
   StreamThreads streams;
   // The threads borrow the text and the collected bytes: the run always joins them first.

@@ -19,10 +19,10 @@ base::Status spawn_detached(const std::string& program, const std::vector<std::s
   request.argv.push_back(program);
   request.argv.insert(request.argv.end(), args.begin(), args.end());
   request.streams[0] = {-1, "/dev/null", O_RDONLY};
-  Spawned child = spawn_child(request);
-  if (child.pid < 0) return {child.error};
+  base::Expected<pid_t> child = spawn_child(request);
+  if (!child.ok()) return {std::move(child).error()};
   try {
-    std::thread([pid = child.pid] {
+    std::thread([pid = *child] {
       while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }).detach();

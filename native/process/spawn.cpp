@@ -44,15 +44,15 @@ std::optional<Pipe> make_pipe() {
   return pipe;
 }
 
-Spawned spawn_child(const SpawnRequest& request) {
-  if (holds_nul(request)) return {-1, base::os_error_text(EINVAL)};
+base::Expected<pid_t> spawn_child(const SpawnRequest& request) {
+  if (holds_nul(request)) return base::failure(base::os_error_text(EINVAL));
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   if (int rc = ::posix_spawn_file_actions_init(&actions); rc != 0)
-    return {-1, base::os_error_text(rc)};
+    return base::failure(base::os_error_text(rc));
   if (int rc = ::posix_spawnattr_init(&attributes); rc != 0) {
     ::posix_spawn_file_actions_destroy(&actions);
-    return {-1, base::os_error_text(rc)};
+    return base::failure(base::os_error_text(rc));
   }
 
   int rc = 0;
@@ -86,8 +86,8 @@ Spawned spawn_child(const SpawnRequest& request) {
     rc = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {-1, base::os_error_text(rc)};
-  return {pid, {}};
+  if (rc != 0) return base::failure(base::os_error_text(rc));
+  return pid;
 }
 
 }  // namespace kelu::process

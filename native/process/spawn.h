@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
 #include "base/unique_fd.h"
 
 // Starting a child program with its standard streams chosen by the caller (pipes of ours, a
@@ -36,16 +37,12 @@ struct SpawnRequest {
   ChildStream streams[3];
 };
 
-struct Spawned {
-  pid_t pid = -1;
-  std::string error;  // the system's error text of the refusal when pid is -1
-};
-
 // Starts the program with the editor's environment and working folder, as the leader of a
 // process group of its own, so that a time-out can end it together with what it started.
 // Every descriptor but the three streams is closed in the child, its signal mask is empty and
 // SIGPIPE, which the editor ignores, is back to its default. A program or argument holding a
-// NUL character is refused ("Invalid argument (os error 22)") before anything starts.
-Spawned spawn_child(const SpawnRequest& request);
+// NUL character is refused ("Invalid argument (os error 22)") before anything starts. The
+// child's process id, or the system's error text of the refusal.
+base::Expected<pid_t> spawn_child(const SpawnRequest& request);
 
 }  // namespace kelu::process

@@ -39,33 +39,25 @@ std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
 
 }  // namespace
 
-std::optional<BridgeRequest> read_request(std::string_view text, std::string* error) {
+base::Expected<BridgeRequest> read_request(std::string_view text) {
   auto message = json::parse(text);
   if (!message.ok()) {
-    if (auto refusal = lone_surrogate_refusal(text)) {
-      *error = std::move(*refusal);
-      return std::nullopt;
-    }
+    if (auto refusal = lone_surrogate_refusal(text)) return base::failure(std::move(*refusal));
   }
-  if (!message.ok() || !message->is_object()) {
-    *error = "message du pont illisible : un objet JSON est attendu";
-    return std::nullopt;
-  }
+  if (!message.ok() || !message->is_object())
+    return base::failure(std::string("message du pont illisible : un objet JSON est attendu"));
   const auto cmd = message->find("cmd");
-  if (cmd == message->end() || !cmd->is_string()) {
-    *error = "message du pont illisible : le nom de la commande manque";
-    return std::nullopt;
-  }
+  if (cmd == message->end() || !cmd->is_string())
+    return base::failure(std::string("message du pont illisible : le nom de la commande manque"));
   BridgeRequest request{cmd->get<std::string>(), json::Json::object(), {}};
   // Arguments that are not an object carry no key: the command then answers as for any
   // missing key, naming it, or normally when it needs none.
   if (const auto args = message->find("args"); args != message->end() && args->is_object())
     request.args = std::move(*args);
   if (const auto bulk = message->find("bulk"); bulk != message->end()) {
-    const auto bad_bulk = [&] {
-      *error = "message du pont illisible : les textes de " + base::guillemets(request.command) +
-               " envoyés à part sont mal désignés";
-      return std::nullopt;
+    const auto bad_bulk = [&]() -> base::Expected<BridgeRequest> {
+      return base::failure("message du pont illisible : les textes de " +
+                           base::guillemets(request.command) + " envoyés à part sont mal désignés");
     };
     if (!bulk->is_object()) return bad_bulk();
     for (const auto& [key, upload] : bulk->items()) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "json/json.h"
 #include "shell/shell.h"
 
@@ -38,8 +39,8 @@ struct BridgeRequest {
   std::vector<BulkArgument> bulk;
 };
 
-// Reads a message; on failure gives nothing and the French rejection text in *error.
-std::optional<BridgeRequest> read_request(std::string_view text, std::string* error);
+// Reads a message; on failure the French rejection text.
+base::Expected<BridgeRequest> read_request(std::string_view text);
 
 // Commands named "shell:OPERATION" are shell operations, checked against the page grants; the
 // operation name, or nothing for the program's own commands.

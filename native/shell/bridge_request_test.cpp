@@ -6,9 +6,8 @@ namespace kelu::shell {
 namespace {
 
 TEST(BridgeRequest, ReadsNameAndArgumentsInTheirOrder) {
-  std::string error;
-  auto request = read_request(R"({"cmd":"read_text","args":{"path":"/a","force":true}})", &error);
-  ASSERT_TRUE(request) << error;
+  auto request = read_request(R"({"cmd":"read_text","args":{"path":"/a","force":true}})");
+  ASSERT_TRUE(request.ok()) << request.error();
   EXPECT_EQ(request->command, "read_text");
   EXPECT_EQ(json::dump_compact(request->args), R"({"path":"/a","force":true})");
 
@@ -16,23 +15,22 @@ TEST(BridgeRequest, ReadsNameAndArgumentsInTheirOrder) {
   for (const char* text : {R"({"cmd":"app_info"})", R"({"cmd":"app_info","args":null})",
                            R"({"cmd":"app_info","args":[1]})", R"({"cmd":"app_info","args":3})",
                            R"({"cmd":"app_info","args":"x"})"}) {
-    request = read_request(text, &error);
-    ASSERT_TRUE(request) << text;
+    request = read_request(text);
+    ASSERT_TRUE(request.ok()) << text;
     EXPECT_EQ(request->args, json::Json::object()) << text;
   }
 }
 
 TEST(BridgeRequest, StringsSentApartAreNamedByKeyAndUpload) {
-  std::string error;
-  auto request = read_request(
-      R"({"cmd":"write_text","args":{"path":"/a","text":null},"bulk":{"text":7}})", &error);
-  ASSERT_TRUE(request) << error;
+  auto request =
+      read_request(R"({"cmd":"write_text","args":{"path":"/a","text":null},"bulk":{"text":7}})");
+  ASSERT_TRUE(request.ok()) << request.error();
   ASSERT_EQ(request->bulk.size(), 1u);
   EXPECT_EQ(request->bulk[0].key, "text");
   EXPECT_EQ(request->bulk[0].upload, 7u);
   // A key the page left out of args may be sent apart as well.
-  request = read_request(R"({"cmd":"write_text","args":{},"bulk":{"text":0}})", &error);
-  ASSERT_TRUE(request) << error;
+  request = read_request(R"({"cmd":"write_text","args":{},"bulk":{"text":0}})");
+  ASSERT_TRUE(request.ok()) << request.error();
   EXPECT_EQ(request->bulk.size(), 1u);
 }
 
@@ -57,23 +55,24 @@ TEST(BridgeRequest, MalformedMessagesAreRejectedInFrench) {
        "les textes de « x » envoyés à part sont mal désignés"},
   };
   for (const auto& [text, detail] : cases) {
-    std::string error;
-    EXPECT_FALSE(read_request(text, &error)) << text;
-    EXPECT_NE(error.find(detail), std::string::npos) << text << " gave " << error;
+    auto request = read_request(text);
+    ASSERT_FALSE(request.ok()) << text;
+    EXPECT_NE(request.error().find(detail), std::string::npos)
+        << text << " gave " << request.error();
   }
 }
 
 TEST(BridgeRequest, ALoneSurrogateInAnArgumentIsRefusedForItsKey) {
-  std::string error;
-  EXPECT_FALSE(read_request(
-      R"({"cmd":"write_text","args":{"path":"/a","text":"un\ud800deux","encoding":"UTF-8"}})",
-      &error));
-  EXPECT_EQ(error,
+  auto refused = read_request(
+      R"({"cmd":"write_text","args":{"path":"/a","text":"un\ud800deux","encoding":"UTF-8"}})");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(),
             "invalid args `text` for command `write_text`: le texte contient une moitié isolée de "
             "paire de substitution UTF-16 (\\ud800), qui n'est pas un caractère");
   // Anywhere else the message itself is unreadable.
-  EXPECT_FALSE(read_request(R"({"cmd":"write_\udc00text","args":{}})", &error));
-  EXPECT_EQ(error, "message du pont illisible : un objet JSON est attendu");
+  refused = read_request(R"({"cmd":"write_\udc00text","args":{}})");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "message du pont illisible : un objet JSON est attendu");
 }
 
 TEST(BridgeRequest, ShellOperationsCarryTheirPrefix) {

@@ -18,8 +18,6 @@ namespace kelu::shell {
 using json::Json;
 
 using base::Status;
-// The name the desktop implementation still gives the shell's outcomes.
-using Result = Status;
 
 enum class Theme { Light, Dark };
 

@@ -23,8 +23,8 @@ base::Status write_json_file(const std::filesystem::path& path, const json::Json
   if (text.size() > max_document_size)
     return {path.string() + " : document trop volumineux (plus de " +
             std::to_string(textio::mebibytes(max_document_size)) + " Mo)"};
-  if (auto failed = textio::atomic_write(path.native(), text))
-    return {path.string() + " : " + failed->text};
+  if (auto written = textio::atomic_write(path.native(), text); !written.ok())
+    return {path.string() + " : " + written.error().text};
   return {};
 }
 

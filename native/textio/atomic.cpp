@@ -77,10 +77,10 @@ int flush_folder(const std::string& folder) {
 
 // Whether what stands at the target (links followed) may be replaced: a folder or a node that is
 // not a regular file never is.
-std::optional<IoError> refused_kind(const struct stat& state) {
-  if (S_ISDIR(state.st_mode)) return IoError{IoErrorKind::other, "c'est un dossier"};
-  if (!S_ISREG(state.st_mode)) return not_regular_file_error();
-  return std::nullopt;
+base::Expected<void, IoError> replaceable(const struct stat& state) {
+  if (S_ISDIR(state.st_mode)) return base::failure(IoError{IoErrorKind::other, "c'est un dossier"});
+  if (!S_ISREG(state.st_mode)) return base::failure(not_regular_file_error());
+  return {};
 }
 
 // Opens the first free temporary name beside the target, create-new with `mode`, and sets
@@ -101,10 +101,11 @@ UniqueFd open_temporary(const FolderAndName& where, mode_t mode, std::string* te
 // Whether a replacement waits for its data and its folder entry to reach the disk.
 enum class Durability { flushed, unflushed };
 
-std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary,
-                                       const std::string& target, const std::string& folder,
-                                       const struct stat* state, const ContentWriter& write_content,
-                                       Durability durability, FileStat* written) {
+base::Expected<void, IoError> replace_through(UniqueFd fd, const std::string& temporary,
+                                              const std::string& target, const std::string& folder,
+                                              const struct stat* state,
+                                              const ContentWriter& write_content,
+                                              Durability durability, FileStat* written) {
   const bool flush = durability == Durability::flushed;
   int error = write_content(fd.get());
   if (error == 0 && state != nullptr) error = copy_owner_and_mode(fd.get(), *state);
@@ -116,11 +117,12 @@ std::optional<IoError> replace_through(UniqueFd fd, const std::string& temporary
   if (error != 0) {
     fd.close();
     ::unlink(temporary.c_str());
-    return io_error_from_errno(error);
+    return base::failure(io_error_from_errno(error));
   }
-  if (!flush) return std::nullopt;
-  if (int flushed = flush_folder(folder); flushed != 0) return io_error_from_errno(flushed);
-  return std::nullopt;
+  if (!flush) return {};
+  if (int flushed = flush_folder(folder); flushed != 0)
+    return base::failure(io_error_from_errno(flushed));
+  return {};
 }
 
 // A writer that throws (a buffer it cannot allocate) must still end in the failure paths that
@@ -137,8 +139,8 @@ int write_guarded(const ContentWriter& write_content, int fd) {
 
 }  // namespace
 
-std::optional<IoError> atomic_write(std::string_view path, std::string_view bytes,
-                                    FileStat* written) {
+base::Expected<void, IoError> atomic_write(std::string_view path, std::string_view bytes,
+                                           FileStat* written) {
   return atomic_write(
       path,
       [bytes](int fd) {
@@ -148,17 +150,17 @@ std::optional<IoError> atomic_write(std::string_view path, std::string_view byte
       written);
 }
 
-std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& write_content,
-                                    FileStat* written) {
-  if (has_nul(path)) return nul_in_path_error();
+base::Expected<void, IoError> atomic_write(std::string_view path,
+                                           const ContentWriter& write_content, FileStat* written) {
+  if (has_nul(path)) return base::failure(nul_in_path_error());
   const std::string target = canonical_or_given(std::string(path));
 
   struct stat state {};
   const bool present = ::stat(target.c_str(), &state) == 0;
   if (present) {
-    if (auto refused = refused_kind(state)) return refused;
+    if (auto allowed = replaceable(state); !allowed.ok()) return allowed;
     UniqueFd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!probe) return io_error_from_errno(errno);
+    if (!probe) return base::failure(io_error_from_errno(errno));
   }
 
   const ContentWriter guarded = [&write_content](int fd) {
@@ -175,17 +177,17 @@ std::optional<IoError> atomic_write(std::string_view path, const ContentWriter& 
   return write_in_place(target, present ? &state : nullptr, guarded, written);
 }
 
-std::optional<IoError> replace_private_file(std::string_view path, std::string_view bytes) {
-  if (has_nul(path)) return nul_in_path_error();
+base::Expected<void, IoError> replace_private_file(std::string_view path, std::string_view bytes) {
+  if (has_nul(path)) return base::failure(nul_in_path_error());
   const std::string target(path);
   struct stat state {};
   if (::stat(target.c_str(), &state) == 0) {
-    if (auto refused = refused_kind(state)) return refused;
+    if (auto allowed = replaceable(state); !allowed.ok()) return allowed;
   }
   const FolderAndName where = split(target);
   std::string temporary;
   UniqueFd fd = open_temporary(where, 0600, &temporary);
-  if (!fd) return io_error_from_errno(errno);
+  if (!fd) return base::failure(io_error_from_errno(errno));
   return replace_through(
       std::move(fd), temporary, target, where.folder, nullptr,
       [bytes](int out) { return write_all(out, bytes); }, Durability::unflushed, nullptr);

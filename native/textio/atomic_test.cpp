@@ -38,7 +38,7 @@ TEST(AtomicWrite, ReplacesKeepingTheModeAndLeavingNoTemporaryFile) {
   std::string path = dir.file("notes.txt");
   write_file(path, "old content");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  EXPECT_FALSE(atomic_write(path, "new"));
+  EXPECT_TRUE(atomic_write(path, "new").ok());
   EXPECT_EQ(read_file(path), "new");
   EXPECT_EQ(mode_of(path), 0640u);
   EXPECT_EQ(list_folder(dir.path()), "notes.txt");
@@ -51,14 +51,14 @@ TEST(AtomicWrite, TheNewContentOfAPrivateFileIsNeverReadableByOthers) {
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
   const mode_t previous = ::umask(022);
   mode_t while_written = 0;
-  auto failure = atomic_write(path, [&](int fd) {
+  auto outcome = atomic_write(path, [&](int fd) {
     struct stat st {};
     ::fstat(fd, &st);
     while_written = st.st_mode & 07777;
     return write_all(fd, "new secret");
   });
   ::umask(previous);
-  EXPECT_FALSE(failure);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(while_written & 077, 0u) << std::oct << while_written;
   EXPECT_EQ(mode_of(path), 0600u);
   EXPECT_EQ(read_file(path), "new secret");
@@ -71,7 +71,7 @@ TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
   write_file(path, "old");
   ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
   ASSERT_EQ(::chmod(path.c_str(), 04750), 0);
-  EXPECT_FALSE(atomic_write(path, "new"));
+  EXPECT_TRUE(atomic_write(path, "new").ok());
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);
@@ -82,11 +82,11 @@ TEST(AtomicWrite, KeepsTheOwnerWhereTheProcessMaySetIt) {
 TEST(AtomicWrite, CreatesNewFilesAndEmptyOnes) {
   TempDir dir;
   const mode_t previous = ::umask(022);
-  EXPECT_FALSE(atomic_write(dir.file("new.txt"), "abc"));
+  EXPECT_TRUE(atomic_write(dir.file("new.txt"), "abc").ok());
   ::umask(previous);
   EXPECT_EQ(read_file(dir.file("new.txt")), "abc");
   EXPECT_EQ(mode_of(dir.file("new.txt")), 0644u);  // a new file gets the usual mode
-  EXPECT_FALSE(atomic_write(dir.file("new.txt"), ""));
+  EXPECT_TRUE(atomic_write(dir.file("new.txt"), "").ok());
   EXPECT_EQ(read_file(dir.file("new.txt")), "");
   EXPECT_EQ(list_folder(dir.path()), "new.txt");
 }
@@ -97,7 +97,7 @@ TEST(AtomicWrite, ReplacesTheFileAtTheEndOfASymbolicLink) {
   write_file(dir.file("real/target.txt"), "old");
   ASSERT_EQ(::symlink("real/target.txt", dir.file("link").c_str()), 0);
   ASSERT_EQ(::symlink("link", dir.file("link2").c_str()), 0);
-  EXPECT_FALSE(atomic_write(dir.file("link2"), "new"));
+  EXPECT_TRUE(atomic_write(dir.file("link2"), "new").ok());
   EXPECT_EQ(read_file(dir.file("real/target.txt")), "new");
   struct stat st {};
   ASSERT_EQ(::lstat(dir.file("link").c_str(), &st), 0);
@@ -113,7 +113,7 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   write_file(path, "old");
   // Files left by a writer that died are skipped, never reused.
   for (int n = 0; n < 5; ++n) write_file(dir.file(temporary_name("notes.txt", n)), "left");
-  EXPECT_FALSE(atomic_write(path, "five"));
+  EXPECT_TRUE(atomic_write(path, "five").ok());
   EXPECT_EQ(read_file(path), "five");
   for (int n = 0; n < 5; ++n)
     EXPECT_EQ(read_file(dir.file(temporary_name("notes.txt", n))), "left");
@@ -123,7 +123,7 @@ TEST(AtomicWrite, TakesTheFirstFreeTemporaryNameAndWritesInPlaceWhenAllAreTaken)
   ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  EXPECT_FALSE(atomic_write(path, "in place"));
+  EXPECT_TRUE(atomic_write(path, "in place").ok());
   EXPECT_EQ(read_file(path), "in place");
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
@@ -139,7 +139,7 @@ TEST(AtomicWrite, ANameNearTheFolderLimitIsStillReplacedThroughATemporaryFile) {
   write_file(path, "old");
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  EXPECT_FALSE(atomic_write(path, "new"));
+  EXPECT_TRUE(atomic_write(path, "new").ok());
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino);  // a new file renamed over the old, never truncated
@@ -155,7 +155,7 @@ TEST(AtomicWrite, TemporaryNameSpellsAnInvalidFileNameWithReplacementCharacters)
   for (int n = 0; n < 100; ++n) write_file(dir.file(temporary_name("caf\uFFFD.txt", n)), "");
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  EXPECT_FALSE(atomic_write(path, "new"));
+  EXPECT_TRUE(atomic_write(path, "new").ok());
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -165,29 +165,29 @@ TEST(AtomicWrite, TemporaryNameSpellsAnInvalidFileNameWithReplacementCharacters)
 TEST(AtomicWrite, FolderTargetFailsBeforeWritingAnything) {
   TempDir dir;
   ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
-  auto failure = atomic_write(dir.file("sub"), "x");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->kind, IoErrorKind::other);
-  EXPECT_EQ(failure->text, "c'est un dossier");
+  auto outcome = atomic_write(dir.file("sub"), "x");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error().kind, IoErrorKind::other);
+  EXPECT_EQ(outcome.error().text, "c'est un dossier");
   EXPECT_EQ(list_folder(dir.path()), "sub");
 }
 
 TEST(AtomicWrite, MissingFolderIsNotFound) {
   TempDir dir;
-  auto failure = atomic_write(dir.file("none/a.txt"), "x");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->kind, IoErrorKind::not_found);
-  EXPECT_EQ(failure->text, "No such file or directory (os error 2)");
+  auto outcome = atomic_write(dir.file("none/a.txt"), "x");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error().kind, IoErrorKind::not_found);
+  EXPECT_EQ(outcome.error().text, "No such file or directory (os error 2)");
 }
 
 TEST(AtomicWrite, RelativePathInTheCurrentFolder) {
   TempDir dir;
   char* previous = ::getcwd(nullptr, 0);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  auto failure = atomic_write("fresh.txt", "abc");
+  auto outcome = atomic_write("fresh.txt", "abc");
   ASSERT_EQ(::chdir(previous), 0);
   std::free(previous);
-  EXPECT_FALSE(failure);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(read_file(dir.file("fresh.txt")), "abc");
   EXPECT_EQ(list_folder(dir.path()), "fresh.txt");
 }
@@ -219,9 +219,9 @@ TEST(AtomicWrite, InPlaceWriteThatFailsPartWayPutsTheOldContentBack) {
       rlimit limit{4096, 4096};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::setenv("TMPDIR", tmpdir.c_str(), 1);
-      auto failure = atomic_write(path, std::string(10000, 'n'));
-      if (!failure) return 1;
-      return failure->text == "File too large (os error 27)" ? 0 : 2;
+      auto outcome = atomic_write(path, std::string(10000, 'n'));
+      if (outcome.ok()) return 1;
+      return outcome.error().text == "File too large (os error 27)" ? 0 : 2;
     });
     EXPECT_EQ(status, 0) << tmpdir;
     EXPECT_EQ(read_file(path), old_content) << tmpdir;
@@ -261,14 +261,15 @@ TEST(AtomicWrite, AWriterThatThrowsPartWayIsAFailureThatKeepsTheOldContent) {
     write_file(path, "old content");
     if (in_place) take_every_temporary_name(dir, "notes.txt");
     const std::string folder_before = list_folder(dir.path());
-    std::optional<IoError> failure;
-    EXPECT_NO_THROW(failure = atomic_write(path,
+    base::Expected<void, IoError> outcome;
+    EXPECT_NO_THROW(outcome = atomic_write(path,
                                            [](int fd) -> int {
                                              (void)write_all(fd, "half");
                                              throw std::bad_alloc();
                                            }))
         << "in place " << in_place;
-    EXPECT_EQ(failure ? failure->text : "no failure", "Cannot allocate memory (os error 12)");
+    EXPECT_EQ(!outcome.ok() ? outcome.error().text : "no failure",
+              "Cannot allocate memory (os error 12)");
     EXPECT_EQ(read_file(path), "old content") << "in place " << in_place;
     EXPECT_EQ(list_folder(dir.path()), folder_before) << "in place " << in_place;
     EXPECT_EQ(list_folder(backups.path()), "") << "in place " << in_place;
@@ -284,16 +285,16 @@ TEST(AtomicWrite, AnInPlaceWriteThatCannotPutTheOldContentBackSaysWhereItIs) {
   take_every_temporary_name(dir, "notes.txt");
   // The file vanishes during the write (and the file system turns read-only): the old content
   // can only stay in its copy, and the user must learn where whatever the failure's kind.
-  auto failure = atomic_write(path, [&](int fd) {
+  auto outcome = atomic_write(path, [&](int fd) {
     (void)write_all(fd, "half");
     ::rename(path.c_str(), (path + ".moved").c_str());
     return EROFS;
   });
-  ASSERT_TRUE(failure);
+  ASSERT_FALSE(outcome.ok());
   std::string copy = backups.file(list_folder(backups.path()));
   EXPECT_TRUE(copy.find("/kelutext-backup-") != std::string::npos) << copy;
   EXPECT_EQ(read_file(copy), "old content");
-  EXPECT_EQ(io_error_info(path, *failure).message,
+  EXPECT_EQ(io_error_info(path, outcome.error()).message,
             "« " + path + " » : Read-only file system (os error 30) ; l'ancien contenu est " +
                 "conservé dans « " + copy + " »");
 }
@@ -301,9 +302,9 @@ TEST(AtomicWrite, AnInPlaceWriteThatCannotPutTheOldContentBackSaysWhereItIs) {
 TEST(AtomicWrite, NulInPathIsRefusedBeforeAnySystemCall) {
   TempDir dir;
   write_file(dir.file("a"), "old");
-  auto failure = atomic_write(dir.file("a") + std::string(1, '\0') + "b", "new");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->kind, IoErrorKind::other);
+  auto outcome = atomic_write(dir.file("a") + std::string(1, '\0') + "b", "new");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error().kind, IoErrorKind::other);
   EXPECT_EQ(read_file(dir.file("a")), "old");
   EXPECT_EQ(list_folder(dir.path()), "a");
 }
@@ -319,7 +320,7 @@ TEST(AtomicWrite, ReportsTheFileItWroteEvenWhenThePathNamesAnotherOnceItEnds) {
     ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
     if (in_place) take_every_temporary_name(dir, "real.txt");
     FileStat written;
-    auto failure = atomic_write(
+    auto outcome = atomic_write(
         link,
         [&](int fd) {
           int error = write_all(fd, "new");
@@ -329,7 +330,7 @@ TEST(AtomicWrite, ReportsTheFileItWroteEvenWhenThePathNamesAnotherOnceItEnds) {
           return error;
         },
         &written);
-    EXPECT_FALSE(failure) << "in place " << in_place;
+    EXPECT_TRUE(outcome.ok()) << "in place " << in_place;
     EXPECT_EQ(read_file(real), "new");
     EXPECT_EQ(written, stat_path(real)) << "in place " << in_place;
     EXPECT_NE(written, stat_path(link)) << "in place " << in_place;

@@ -31,7 +31,7 @@ pid_t start_save(const std::string& path, const std::string& text) {
   pid_t pid = ::fork();
   if (pid == 0) {
     auto result = write_text_file(path, text, "UTF-8", false, Eol::lf);
-    ::_exit(std::holds_alternative<FileStat>(result) ? 0 : 1);
+    ::_exit(result.ok() ? 0 : 1);
   }
   return pid;
 }

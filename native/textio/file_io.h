@@ -1,7 +1,7 @@
 #pragma once
 
-// The few POSIX file steps the text layer repeats: whole reads and writes that survive short
-// transfers and interrupted calls.
+// The few POSIX file steps the text layer repeats: whole writes that survive short transfers
+// and interrupted calls (the reads are base/descriptor_read.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +9,6 @@
 #include <string_view>
 
 namespace kelu::textio {
-
-// Reads to the end of the file into out, at most limit + 1 bytes (one more than allowed tells
-// the caller the data exceeds the limit). `expected` sizes the buffer once. 0 or an errno.
-int read_up_to(int fd, std::size_t expected, std::size_t limit, std::string& out);
-
-// Reads at most count bytes into out, fewer only when the file ends first. 0 or an errno.
-int read_at_most(int fd, std::size_t count, std::string& out);
 
 // Writes every byte. 0 or an errno.
 int write_all(int fd, std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "base/descriptor_read.h"
 #include "base/quote.h"
 #include "base/unique_fd.h"
 #include "textio/file_io.h"
@@ -94,8 +95,8 @@ class Backup {
     UniqueFd source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!source) return errno;
     try {
-      return read_up_to(source.get(), static_cast<std::size_t>(size),
-                        std::numeric_limits<std::size_t>::max() - 1, memory_);
+      return base::read_up_to(source.get(), static_cast<std::size_t>(size),
+                              std::numeric_limits<std::size_t>::max() - 1, memory_);
     } catch (const std::bad_alloc&) {
       return ENOMEM;
     }
@@ -117,25 +118,26 @@ int write_flush_close(UniqueFd& fd, const ContentWriter& write_content, bool flu
 
 }  // namespace
 
-std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      const ContentWriter& write_content, FileStat* written) {
+base::Expected<void, IoError> write_in_place(const std::string& target, const struct stat* state,
+                                             const ContentWriter& write_content,
+                                             FileStat* written) {
   if (state == nullptr) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!fd) return io_error_from_errno(errno);
+    if (!fd) return base::failure(io_error_from_errno(errno));
     if (int error = write_flush_close(fd, write_content, false, written))
-      return io_error_from_errno(error);
-    return std::nullopt;
+      return base::failure(io_error_from_errno(error));
+    return {};
   }
 
   Backup backup;
   if (state->st_size > 0) {
     if (int error = backup.make(target, static_cast<std::uint64_t>(state->st_size)))
-      return io_error_from_errno(error);
+      return base::failure(io_error_from_errno(error));
   }
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
-  if (!fd) return io_error_from_errno(errno);
+  if (!fd) return base::failure(io_error_from_errno(errno));
   int error = write_flush_close(fd, write_content, true, written);
-  if (error == 0) return std::nullopt;
+  if (error == 0) return {};
 
   IoError failure = io_error_from_errno(error);
   fd.close();
@@ -146,7 +148,7 @@ std::optional<IoError> write_in_place(const std::string& target, const struct st
     failure.kind = IoErrorKind::other;
     failure.text += " ; l'ancien contenu est conservé dans " + base::guillemets(backup.path());
   }
-  return failure;
+  return base::failure(std::move(failure));
 }
 
 }  // namespace kelu::textio

@@ -18,7 +18,7 @@ namespace kelu::textio {
 // the write fails part-way the old content is put back. When the old content cannot be kept
 // at all (no memory for it, or it cannot be read), the target is not touched and that failure
 // is returned. `written`, when given, receives the written file's state from its descriptor.
-std::optional<IoError> write_in_place(const std::string& target, const struct stat* state,
-                                      const ContentWriter& write_content, FileStat* written);
+base::Expected<void, IoError> write_in_place(const std::string& target, const struct stat* state,
+                                             const ContentWriter& write_content, FileStat* written);
 
 }  // namespace kelu::textio

@@ -53,25 +53,22 @@ std::string run_checks(const Fixture& f) {
   };
 
   auto read = read_text_file(f.readonly_file, std::nullopt, false);
-  expect(std::holds_alternative<ReadResult>(read) && std::get<ReadResult>(read).readonly,
-         "a read-only file reads with readonly true");
+  expect(read.ok() && read.value().readonly, "a read-only file reads with readonly true");
 
   auto written = write_text_file(f.readonly_file, "new", "UTF-8", false, Eol::lf);
-  expect(std::holds_alternative<AppError>(written) &&
-             std::get<AppError>(written) ==
-                 AppError{.code = "permission",
-                          .message = "« " + f.readonly_file + " » : accès refusé"},
+  expect(!written.ok() &&
+             written.error() == AppError{.code = "permission",
+                                         .message = "« " + f.readonly_file + " » : accès refusé"},
          "saving over a read-only file is refused with permission");
   auto probe = atomic_write(f.readonly_file, "new");
-  expect(probe && probe->kind == IoErrorKind::permission_denied,
+  expect(!probe.ok() && probe.error().kind == IoErrorKind::permission_denied,
          "the write probe fails with permission denied");
   expect(read_file(f.readonly_file) == "read only", "the read-only file keeps its content");
 
   for (const std::string& path : {f.unreadable_file, f.closed_folder + "/inside.txt"}) {
     auto refused = read_text_file(path, std::nullopt, false);
-    expect(std::holds_alternative<AppError>(refused) &&
-               std::get<AppError>(refused).code == "permission" &&
-               std::get<AppError>(refused).message == "« " + path + " » : accès refusé",
+    expect(!refused.ok() && refused.error().code == "permission" &&
+               refused.error().message == "« " + path + " » : accès refusé",
            "reading " + path + " is refused with permission");
   }
 
@@ -79,7 +76,7 @@ std::string run_checks(const Fixture& f) {
   struct stat before {};
   ::stat(f.locked_file.c_str(), &before);
   ::setenv("TMPDIR", f.backups.c_str(), 1);
-  expect(!atomic_write(f.locked_file, "new"), "a locked folder's file is written in place");
+  expect(atomic_write(f.locked_file, "new").ok(), "a locked folder's file is written in place");
   struct stat after {};
   ::stat(f.locked_file.c_str(), &after);
   expect(read_file(f.locked_file) == "new" && after.st_ino == before.st_ino,
@@ -90,14 +87,13 @@ std::string run_checks(const Fixture& f) {
   // is written all the same.
   for (const std::string& tmpdir : {f.closed_folder, f.backups + "/missing"}) {
     ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    expect(!atomic_write(f.locked_file, "newer " + tmpdir) &&
+    expect(atomic_write(f.locked_file, "newer " + tmpdir).ok() &&
                read_file(f.locked_file) == "newer " + tmpdir,
            "a locked folder's file is written in place without TMPDIR (" + tmpdir + ")");
   }
   auto created = write_text_file(f.locked_folder + "/new.txt", "x", "UTF-8", false, Eol::lf);
-  expect(
-      std::holds_alternative<AppError>(created) && std::get<AppError>(created).code == "permission",
-      "a new file in a locked folder is refused with permission");
+  expect(!created.ok() && created.error().code == "permission",
+         "a new file in a locked folder is refused with permission");
   return failures.str();
 }
 

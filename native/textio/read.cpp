@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/descriptor_read.h"
 #include "base/quote.h"
 #include "base/unique_fd.h"
 #include "base/utf8.h"
@@ -65,21 +66,22 @@ struct FileContent {
 // away from the one answered, so the disk check sees it. Nothing is read when the state is
 // above `limit`. O_NONBLOCK keeps the open of a FIFO swapped in since the metadata was read
 // from waiting for a writer; what was opened must still be a regular file, which a read never
-// blocks on.
-std::optional<IoError> read_file(const std::string& path, std::uint64_t limit, FileContent& out) {
+// blocks on. The content, or why it could not be read.
+base::Expected<FileContent, IoError> read_file(const std::string& path, std::uint64_t limit) {
+  FileContent out;
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) return io_error_from_errno(errno);
+  if (!fd) return base::failure(io_error_from_errno(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return io_error_from_errno(errno);
-  if (!S_ISREG(st.st_mode)) return not_regular_file_error();
+  if (::fstat(fd.get(), &st) != 0) return base::failure(io_error_from_errno(errno));
+  if (!S_ISREG(st.st_mode)) return base::failure(not_regular_file_error());
   out.state = stat_descriptor(fd.get());
-  if (!out.state.exists) return io_error_from_errno(errno);
-  if (out.state.size > limit) return std::nullopt;
-  if (int error = read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
-    return io_error_from_errno(error);
+  if (!out.state.exists) return base::failure(io_error_from_errno(errno));
+  if (out.state.size > limit) return out;
+  if (int error = base::read_at_most(fd.get(), static_cast<std::size_t>(out.state.size), out.bytes))
+    return base::failure(io_error_from_errno(error));
   // Cut inside a character, valid UTF-8 would fall to the legacy guess as a whole.
   complete_last_character(fd.get(), out.bytes, static_cast<std::size_t>(limit - out.state.size));
-  return std::nullopt;
+  return out;
 }
 
 // Whether the file can be opened for writing; it is neither created, truncated nor touched.
@@ -101,7 +103,7 @@ void complete_last_character(int fd, std::string& bytes, std::size_t room) {
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   if (length <= held + 1) return;
   std::string rest;
-  if (read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
+  if (base::read_at_most(fd, std::min(length - held - 1, room), rest) != 0) return;
   for (char byte : rest) {
     if (!is_continuation(byte)) return;
     bytes += byte;
@@ -177,31 +179,34 @@ std::optional<DecodedText> decode_text(std::string bytes,
 
 ReadTextResult read_text_file(std::string_view path, const std::optional<std::string>& encoding,
                               bool force) {
-  if (has_nul(path)) return io_error_info(path, nul_in_path_error());
+  if (has_nul(path)) return base::failure(io_error_info(path, nul_in_path_error()));
   const std::string system_path(path);
   struct stat st {};
-  if (::stat(system_path.c_str(), &st) != 0) return io_error_info(path, io_error_from_errno(errno));
-  if (S_ISDIR(st.st_mode)) return folder_error(path);
-  if (!S_ISREG(st.st_mode)) return io_error_info(path, not_regular_file_error());
+  if (::stat(system_path.c_str(), &st) != 0)
+    return base::failure(io_error_info(path, io_error_from_errno(errno)));
+  if (S_ISDIR(st.st_mode)) return base::failure(folder_error(path));
+  if (!S_ISREG(st.st_mode)) return base::failure(io_error_info(path, not_regular_file_error()));
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size > huge_file_limit) return huge_error(path, size);
-  if (size > large_file_limit && !force) return large_error(path, size);
+  if (size > huge_file_limit) return base::failure(huge_error(path, size));
+  if (size > large_file_limit && !force) return base::failure(large_error(path, size));
 
   // The limit holds for the file as opened too: one that grew since its metadata was read
   // cannot fill the memory.
   const std::uint64_t limit = force ? huge_file_limit : large_file_limit;
-  FileContent content;
-  if (auto failure = read_file(system_path, limit, content)) return io_error_info(path, *failure);
+  base::Expected<FileContent, IoError> read = read_file(system_path, limit);
+  if (!read.ok()) return base::failure(io_error_info(path, read.error()));
+  FileContent& content = *read;
   if (content.state.size > limit)
-    return force ? huge_error(path, content.state.size) : large_error(path, content.state.size);
+    return base::failure(force ? huge_error(path, content.state.size)
+                               : large_error(path, content.state.size));
 
   std::optional<EncodingKind> given;
   if (encoding) {
     given = parse_encoding_name(*encoding);
-    if (!given) return unknown_encoding_error(*encoding);
+    if (!given) return base::failure(unknown_encoding_error(*encoding));
   }
   auto decoded = decode_text(std::move(content.bytes), given);
-  if (!decoded) return binary_error();
+  if (!decoded) return base::failure(binary_error());
 
   ReadResult result;
   result.text = std::move(decoded->text);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/expected.h"
 #include "textio/encoding_names.h"
 #include "textio/records.h"
 
@@ -34,7 +34,7 @@ std::optional<DecodedText> decode_text(std::string bytes, const std::optional<En
 // halfway through it. At most `room` bytes are added; none when the file holds no more.
 void complete_last_character(int fd, std::string& bytes, std::size_t room);
 
-using ReadTextResult = std::variant<ReadResult, AppError>;
+using ReadTextResult = base::Expected<ReadResult, AppError>;
 
 // The whole read of one file; `encoding` nothing means detect, `force` lifts the "large"
 // refusal. Only regular files are read: a device, FIFO or socket is refused ("io"), so no read

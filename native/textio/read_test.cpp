@@ -44,18 +44,18 @@ std::string with_controls(std::size_t controls) {
 ReadResult read_ok(const std::string& path, std::optional<std::string> encoding = {},
                    bool force = false) {
   auto result = read_text_file(path, encoding, force);
-  if (auto* error = std::get_if<AppError>(&result)) {
-    ADD_FAILURE() << error->code << ": " << error->message;
+  if (!result.ok()) {
+    ADD_FAILURE() << result.error().code << ": " << result.error().message;
     return {};
   }
-  return std::get<ReadResult>(std::move(result));
+  return std::move(result).value();
 }
 
 AppError read_error(const std::string& path, std::optional<std::string> encoding = {},
                     bool force = false) {
   auto result = read_text_file(path, encoding, force);
-  if (auto* error = std::get_if<AppError>(&result)) return *error;
-  ADD_FAILURE() << "read succeeded: " << std::get<ReadResult>(result).text;
+  if (!result.ok()) return result.error();
+  ADD_FAILURE() << "read succeeded: " << result.value().text;
   return {};
 }
 

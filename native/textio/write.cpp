@@ -39,9 +39,9 @@ int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol 
 // Every kind but UTF-8: the whole output, mark first, or the refusal of the first character
 // the encoding cannot represent. The line ends are applied before encoding (a copy only when
 // they are not LF), so the encoder sees the bytes the file will hold.
-std::variant<std::string, AppError> encode_text(const EncodingKind& kind, std::string_view text,
-                                                Eol eol, std::string_view mark,
-                                                std::string_view encoding) {
+base::Expected<std::string, AppError> encode_text(const EncodingKind& kind, std::string_view text,
+                                                  Eol eol, std::string_view mark,
+                                                  std::string_view encoding) {
   std::string converted;
   std::string_view body = text;
   if (eol != Eol::lf) {
@@ -58,13 +58,13 @@ std::variant<std::string, AppError> encode_text(const EncodingKind& kind, std::s
       break;
     case EncodingKind::Latin1:
       if (auto stop = encode_latin1(body, output))
-        return unmappable_error(body, stop->offset, stop->code_point, encoding);
+        return base::failure(unmappable_error(body, stop->offset, stop->code_point, encoding));
       break;
     case EncodingKind::Other: {
       auto encoded = encoding::encode(kind.other, body);
       if (encoded.unmappable)
-        return unmappable_error(body, encoded.unmappable->offset, encoded.unmappable->code_point,
-                                encoding);
+        return base::failure(unmappable_error(body, encoded.unmappable->offset,
+                                              encoded.unmappable->code_point, encoding));
       output = std::move(encoded.bytes);
       break;
     }
@@ -94,7 +94,7 @@ AppError unmappable_error(std::string_view text, std::size_t position, char32_t 
 WriteTextResult write_text_file(std::string_view path, std::string_view text,
                                 std::string_view encoding, bool bom, Eol eol) {
   auto kind = parse_encoding_name(encoding);
-  if (!kind) return unknown_encoding_error(encoding);
+  if (!kind) return base::failure(unknown_encoding_error(encoding));
   // The page sends LF only: a copy is made only for a text that holds a CR.
   std::string normalised;
   if (text.find('\r') != std::string_view::npos) {
@@ -106,20 +106,19 @@ WriteTextResult write_text_file(std::string_view path, std::string_view text,
   // The file's state as this save left it, from the written file itself: a stat of the path
   // after the rename could take another program's write that landed in between for ours.
   FileStat written;
-  std::optional<IoError> failure;
+  base::Expected<void, IoError> saved;
   if (kind->kind == EncodingKind::Utf8) {
     // Nothing to check: the text goes out as it is, its line ends applied on the way.
-    failure =
-        mark.empty() && eol == Eol::lf
-            ? atomic_write(path, text, &written)
-            : atomic_write(
-                  path, [&](int fd) { return write_with_eol(fd, mark, text, eol); }, &written);
+    saved = mark.empty() && eol == Eol::lf
+                ? atomic_write(path, text, &written)
+                : atomic_write(
+                      path, [&](int fd) { return write_with_eol(fd, mark, text, eol); }, &written);
   } else {
     auto encoded = encode_text(*kind, text, eol, mark, encoding);
-    if (auto* error = std::get_if<AppError>(&encoded)) return *error;
-    failure = atomic_write(path, std::get<std::string>(encoded), &written);
+    if (!encoded.ok()) return base::failure(std::move(encoded).error());
+    saved = atomic_write(path, *encoded, &written);
   }
-  if (failure) return io_error_info(path, *failure);
+  if (!saved.ok()) return base::failure(io_error_info(path, saved.error()));
   return written;
 }
 

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/expected.h"
 #include "textio/records.h"
 
 namespace kelu::textio {
 
-using WriteTextResult = std::variant<FileStat, AppError>;
+using WriteTextResult = base::Expected<FileStat, AppError>;
 
 // Brings every line break of `text` (valid UTF-8) to LF, applies `eol`, puts the byte-order
 // mark in front for a Unicode encoding when `bom` is set, encodes, and replaces the file.

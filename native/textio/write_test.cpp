@@ -20,17 +20,17 @@ using namespace std::string_literals;
 FileStat write_ok(const std::string& path, std::string text, std::string_view encoding, bool bom,
                   Eol eol) {
   auto result = write_text_file(path, std::move(text), encoding, bom, eol);
-  if (auto* error = std::get_if<AppError>(&result)) {
-    ADD_FAILURE() << error->code << ": " << error->message;
+  if (!result.ok()) {
+    ADD_FAILURE() << result.error().code << ": " << result.error().message;
     return {};
   }
-  return std::get<FileStat>(result);
+  return result.value();
 }
 
 AppError write_error(const std::string& path, std::string text, std::string_view encoding,
                      Eol eol = Eol::lf) {
   auto result = write_text_file(path, std::move(text), encoding, false, eol);
-  if (auto* error = std::get_if<AppError>(&result)) return *error;
+  if (!result.ok()) return result.error();
   ADD_FAILURE() << "write succeeded";
   return {};
 }
@@ -88,8 +88,8 @@ TEST(WriteTextFile, RoundTripsInEveryKindWithEveryLineEnd) {
         std::string path = dir.file("round");
         write_ok(path, c.text, c.encoding, bom, eol);
         auto read = read_text_file(path, c.encoding, false);
-        ASSERT_TRUE(std::holds_alternative<ReadResult>(read)) << c.encoding;
-        const auto& got = std::get<ReadResult>(read);
+        ASSERT_TRUE(read.ok()) << c.encoding;
+        const auto& got = read.value();
         EXPECT_EQ(got.text, c.text) << c.encoding << " " << eol_name(eol) << " " << bom;
         EXPECT_EQ(got.eol, eol) << c.encoding;
         EXPECT_FALSE(got.mixed_eol);

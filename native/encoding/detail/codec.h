@@ -49,7 +49,6 @@ using Stop = std::optional<Unmappable>;
 // UTF-8, UTF-16, replacement, x-user-defined.
 bool decode_utf8(std::string_view bytes, std::string& out);
 Stop encode_utf8(std::string_view text, std::string& out);
-bool decode_utf16(std::string_view bytes, bool big_endian, std::string& out);
 bool decode_replacement(std::string_view bytes, std::string& out);
 bool decode_x_user_defined(std::string_view bytes, std::string& out);
 Stop encode_x_user_defined(std::string_view text, std::string& out);

@@ -102,11 +102,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   gchar* text = jsc_value_to_string(value);
-  std::string error;
-  auto request = read_request(text, &error);
+  auto request = read_request(text);
   g_free(text);
-  if (!request) {
-    responder.reject(Json(error));
+  if (!request.ok()) {
+    responder.reject(Json(request.error()));
   } else if (!request->bulk.empty()) {
     take_bulk_arguments(*window, std::move(*request), std::move(responder),
                         [window](BridgeRequest complete, Responder answer) {

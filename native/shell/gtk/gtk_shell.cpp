@@ -66,11 +66,11 @@ T GtkShell::on_main(F work, T fallback) {
   return future.get();
 }
 
-Result GtkShell::build_window(const WindowSettings& settings) {
+Status GtkShell::build_window(const WindowSettings& settings) {
   static constexpr const char* loop_ended =
       "La boucle d'événements est terminée : aucune fenêtre ne peut s'ouvrir.";
   return on_main(
-      [this, settings]() -> Result {
+      [this, settings]() -> Status {
         // A build posted just before the exit event would open a window that dies at once.
         if (ended_) return {loop_ended};
         if (find(settings.label)) {
@@ -80,7 +80,7 @@ Result GtkShell::build_window(const WindowSettings& settings) {
         ++windows_opened_;
         return {};
       },
-      Result{loop_ended});
+      Status{loop_ended});
 }
 
 std::vector<std::string> GtkShell::windows() {
@@ -93,19 +93,19 @@ std::vector<std::string> GtkShell::windows() {
       std::vector<std::string>{});
 }
 
-Result GtkShell::with_window(const std::string& label,
+Status GtkShell::with_window(const std::string& label,
                              const std::function<void(PageWindow&)>& action) {
   return on_main(
-      [this, &label, &action]() -> Result {
+      [this, &label, &action]() -> Status {
         PageWindow* window = find(label);
         if (!window) return {no_such_window(label)};
         action(*window);
         return {};
       },
-      Result{no_such_window(label)});
+      Status{no_such_window(label)});
 }
 
-Result GtkShell::emit(const std::string& label, const std::string& event, const Json& payload) {
+Status GtkShell::emit(const std::string& label, const std::string& event, const Json& payload) {
   return with_window(label, [&](PageWindow& window) { window.send(event, payload); });
 }
 
@@ -118,21 +118,21 @@ void GtkShell::emit_all(const std::string& event, const Json& payload) {
       false);
 }
 
-Result GtkShell::restore(const std::string& label) {
+Status GtkShell::restore(const std::string& label) {
   return with_window(label, [](PageWindow& window) { gtk_window_deiconify(window.window); });
 }
 
-Result GtkShell::show(const std::string& label) {
+Status GtkShell::show(const std::string& label) {
   return with_window(label, [](PageWindow& window) { gtk_widget_show(GTK_WIDGET(window.window)); });
 }
 
-Result GtkShell::focus(const std::string& label) {
+Status GtkShell::focus(const std::string& label) {
   return with_window(label, [](PageWindow& window) {
     gtk_window_present_with_time(window.window, GDK_CURRENT_TIME);
   });
 }
 
-Result GtkShell::print(const std::string& label) {
+Status GtkShell::print(const std::string& label) {
   return with_window(label, [](PageWindow& window) {
     // The dialog runs a loop of its own: start it once the command's answer has gone out.
     WebKitPrintOperation* operation = webkit_print_operation_new(window.view);
@@ -202,7 +202,7 @@ int GtkShell::run(Handlers handlers) {
       [](gpointer data) -> gboolean {
         auto* self = static_cast<GtkShell*>(data);
         if (self->handlers_.setup) {
-          Result setup = self->handlers_.setup(*self);
+          Status setup = self->handlers_.setup(*self);
           if (!setup.ok()) {
             std::fprintf(stderr, "KeluText : %s\n", setup.error.c_str());
             self->status_ = 1;

@@ -23,14 +23,14 @@ class GtkShell final : public DesktopShell {
   ~GtkShell() override;
 
   bool post(std::function<void()> task) override;
-  Result build_window(const WindowSettings& settings) override;
+  Status build_window(const WindowSettings& settings) override;
   std::vector<std::string> windows() override;
-  Result emit(const std::string& label, const std::string& event, const Json& payload) override;
+  Status emit(const std::string& label, const std::string& event, const Json& payload) override;
   void emit_all(const std::string& event, const Json& payload) override;
-  Result restore(const std::string& label) override;
-  Result show(const std::string& label) override;
-  Result focus(const std::string& label) override;
-  Result print(const std::string& label) override;
+  Status restore(const std::string& label) override;
+  Status show(const std::string& label) override;
+  Status focus(const std::string& label) override;
+  Status print(const std::string& label) override;
   std::optional<Theme> system_theme() override;
   int run(Handlers handlers) override;
 
@@ -51,7 +51,7 @@ class GtkShell final : public DesktopShell {
   // Runs work on the main thread and waits for its result; fallback when the loop is gone.
   template <class T, class F>
   T on_main(F work, T fallback);
-  Result with_window(const std::string& label, const std::function<void(PageWindow&)>& action);
+  Status with_window(const std::string& label, const std::function<void(PageWindow&)>& action);
   void finish();
 
   std::thread::id main_thread_;

@@ -183,22 +183,17 @@ GtkWidget* MenuRegistry::found(OperationCall& call, std::optional<std::int64_t> 
   return it->second;
 }
 
-bool MenuRegistry::attach(GtkWidget* menu, const std::vector<std::int64_t>& items, int position,
-                          std::string* error) {
+base::Status MenuRegistry::attach(GtkWidget* menu, const std::vector<std::int64_t>& items,
+                                  int position) {
   GtkMenuShell* shell = shell_of(menu);
-  if (!shell) {
-    *error = kNoItems;
-    return false;
-  }
+  if (!shell) return {kNoItems};
   std::vector<GtkWidget*> widgets;
   for (std::int64_t item : items) {
     const auto it = item >= 0 && item <= std::numeric_limits<int>::max()
                         ? entries_.find(static_cast<int>(item))
                         : entries_.end();
-    if (it == entries_.end() || it->second == menu || GTK_IS_MENU_SHELL(it->second)) {
-      *error = "L'élément de menu " + std::to_string(item) + " n'existe pas.";
-      return false;
-    }
+    if (it == entries_.end() || it->second == menu || GTK_IS_MENU_SHELL(it->second))
+      return {"L'élément de menu " + std::to_string(item) + " n'existe pas."};
     widgets.push_back(it->second);
   }
   for (GtkWidget* widget : widgets) {
@@ -211,7 +206,7 @@ bool MenuRegistry::attach(GtkWidget* menu, const std::vector<std::int64_t>& item
     }
     gtk_widget_show(widget);
   }
-  return true;
+  return {};
 }
 
 void MenuRegistry::create(OperationCall& call) {
@@ -237,8 +232,10 @@ void MenuRegistry::create(OperationCall& call) {
         widget, "activate", G_CALLBACK(on_activate), new Activation{&window_, rid},
         [](gpointer data, GClosure*) { delete static_cast<Activation*>(data); }, GConnectFlags{});
   }
-  std::string error;
-  if (items && !attach(widget, *items, -1, &error)) return call.responder.reject(Json(error));
+  if (items) {
+    if (base::Status attached = attach(widget, *items, -1); !attached.ok())
+      return call.responder.reject(Json(attached.error));
+  }
   call.responder.resolve(rid);
 }
 
@@ -255,9 +252,9 @@ void MenuRegistry::attach_at(OperationCall& call, std::int64_t position) {
   const auto items = call.args.integers("items");
   GtkWidget* menu = found(call, rid);
   if (!menu) return;
-  std::string error;
-  if (!attach(menu, items.value_or(std::vector<std::int64_t>{}), position_of(position), &error))
-    return call.responder.reject(Json(error));
+  base::Status attached =
+      attach(menu, items.value_or(std::vector<std::int64_t>{}), position_of(position));
+  if (!attached.ok()) return call.responder.reject(Json(attached.error));
   call.responder.resolve(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "shell/gtk/operation_call.h"
 
 namespace kelu::shell::gtk {
@@ -46,11 +47,9 @@ class MenuRegistry {
   GtkWidget* found(OperationCall& call, std::optional<std::int64_t> rid,
                    bool (*fits)(GtkWidget*) = nullptr, const char* misfit = nullptr);
   int add(GtkWidget* widget);
-  GtkWidget* build(const std::string& kind, OperationArgs& args, std::string* error);
-  // Puts the items into the menu at position (at the end when negative); false, with the
-  // refusal in *error, when one of them is not an item of this window.
-  bool attach(GtkWidget* menu, const std::vector<std::int64_t>& items, int position,
-              std::string* error);
+  // Puts the items into the menu at position (at the end when negative); the refusal when one
+  // of them is not an item of this window.
+  base::Status attach(GtkWidget* menu, const std::vector<std::int64_t>& items, int position);
   // append, prepend and insert: the items of the call put into its menu at position (at the
   // end when negative).
   void attach_at(OperationCall& call, std::int64_t position);

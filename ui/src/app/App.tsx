@@ -7,7 +7,7 @@ import { StatusBar } from "../components/StatusBar";
 import { type PickerState, StatusPicker, togglePicker } from "../components/StatusPicker";
 import { TabBar } from "../components/TabBar";
 import { dismissBanner, reloadDoc } from "../documents/reload";
-import { closeDoc } from "../documents/save";
+import { closeDoc } from "../documents/close";
 import { checkStates } from "./checkMarks";
 import { limitContextMenu } from "./contextMenu";
 import { startWindow } from "./startup";

@@ -30,7 +30,9 @@ import { type Doc, indentWidthOf } from "../documents/doc";
 import { openPath, showOpenDialog } from "../documents/open";
 import { printDoc } from "../documents/print";
 import { reloadDoc } from "../documents/reload";
-import { closeDoc, closeThisWindow, newWindow, openInWriter, quitApp, saveAllDocs, saveDoc } from "../documents/save";
+import { closeDoc, closeThisWindow, quitApp } from "../documents/close";
+import { newWindow, openInWriter } from "../documents/handOff";
+import { saveAllDocs, saveDoc } from "../documents/save";
 import type { Workspace } from "../documents/workspace";
 import {
   lowerCase,

@@ -1,6 +1,6 @@
 // The window's start-up: what it loads from the native side, the paths queued for it, and
 // everything it follows afterwards. Answers the clean-up that undoes every subscription.
-import { closeThisWindow } from "../documents/save";
+import { closeThisWindow } from "../documents/close";
 import { openPaths } from "../documents/open";
 import { POLL_MS, checkDisk } from "../documents/reload";
 import { sanitizePrefs } from "../prefs";
@@ -25,8 +25,17 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     if (cancelled) unlisten();
     else unlisteners.push(unlisten);
   };
-  const openLaunches = () =>
-    ws.backend.takeLaunches().then((paths) => openPaths(ws, paths), () => undefined);
+  // A window that is being destroyed takes nothing more: what stays queued for it goes on to
+  // another window once it is gone.
+  const openLaunches = async () => {
+    if (ws.closing) return;
+    ws.launchesOpening += 1;
+    try {
+      await openPaths(ws, await ws.backend.takeLaunches().catch(() => [] as string[]));
+    } finally {
+      ws.launchesOpening -= 1;
+    }
+  };
 
   async function onFocusGained(): Promise<void> {
     void checkDisk(ws);
@@ -67,10 +76,7 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     }
     menu.setRecent(ws.recent);
 
-    const launched = await ws.backend.takeLaunches().catch(() => [] as string[]);
-    if (cancelled) return;
-    if (launched.length > 0) await openPaths(ws, launched);
-    else ws.newDoc();
+    await openLaunches(); // a window opened without paths gets a blank document
     if (cancelled) return;
 
     keep(await listen<null>("launch", () => void openLaunches()));

@@ -12,6 +12,7 @@ import {
   isBlankDoc,
   tooLongForEditor,
 } from "./doc";
+import { addRecent, defaultFolder } from "./recent";
 import type { Workspace } from "./workspace";
 
 export interface OpeningOptions {
@@ -161,18 +162,6 @@ export async function openPaths(ws: Workspace, paths: readonly string[]): Promis
   if (ws.docs.length === 0) ws.newDoc();
 }
 
-/** The folder dialogs start in: the last file's folder, the latest recent entry's, else Documents. */
-export async function defaultFolder(ws: Workspace): Promise<string> {
-  const withPath = ws.docs.filter((doc) => doc.path !== null);
-  const candidate = withPath.length > 0 ? withPath[withPath.length - 1].path : ws.recent[0];
-  if (candidate) return dirName(candidate);
-  try {
-    return await ws.hooks.documentDir();
-  } catch {
-    return ws.hooks.homeDir().catch(() => "");
-  }
-}
-
 export async function showOpenDialog(ws: Workspace): Promise<void> {
   const currentPath = ws.currentDoc()?.path;
   const folder = currentPath ? dirName(currentPath) : await defaultFolder(ws);
@@ -190,13 +179,4 @@ export async function showOpenDialog(ws: Workspace): Promise<void> {
   }
   if (chosen === null || chosen.length === 0) return;
   await openPaths(ws, Array.isArray(chosen) ? chosen : [chosen]);
-}
-
-/** Puts a path at the head of the recent-file list. */
-export async function addRecent(ws: Workspace, path: string): Promise<void> {
-  try {
-    ws.setRecent(await ws.backend.recent({ add: path }));
-  } catch {
-    // The list stays as it was; the next change brings it up to date.
-  }
 }

@@ -1,10 +1,10 @@
-// Writing documents to disk, and taking documents and the window away once they are settled.
+// Writing documents to disk.
 import type { Text } from "@codemirror/state";
 import { type FileStat, toAppError } from "../backend";
 import { sameDoc, setLanguage, textOf } from "../editor/editor";
 import { defaultExtension, detectLanguage } from "../languages";
 import { type Doc, docTitle, metaKey, needsSave } from "./doc";
-import { addRecent, defaultFolder } from "./open";
+import { addRecent, defaultFolder } from "./recent";
 import { confirmOverwrite, newerOnDisk } from "./overwrite";
 import type { Workspace } from "./workspace";
 
@@ -142,125 +142,5 @@ export async function saveAllDocs(ws: Workspace): Promise<void> {
   for (const doc of [...ws.docs]) {
     if (!ws.isOpen(doc) || !needsSave(doc)) continue;
     if (!(await saveDoc(ws, doc))) return;
-  }
-}
-
-/** Asks about an unsaved document before it goes; true when it may be closed. */
-export async function confirmCloseDoc(ws: Workspace, doc: Doc): Promise<boolean> {
-  while (ws.isOpen(doc) && needsSave(doc)) {
-    ws.activateDoc(doc.id);
-    const title = docTitle(doc);
-    const body =
-      doc.missing && !doc.modified
-        ? `« ${title} » a été supprimé ou déplacé sur le disque. L'enregistrer de nouveau avant de fermer ?`
-        : `Enregistrer les modifications apportées à « ${title} » avant de fermer ? Sinon, elles seront perdues.`;
-    const answer = await ws.hooks.ask("Enregistrer les modifications ?", body, [
-      { label: "Enregistrer", value: "save", kind: "primary" },
-      { label: "Ne pas enregistrer", value: "discard", kind: "danger" },
-      { label: "Annuler", value: "cancel" },
-    ]);
-    if (answer === "discard") return true;
-    if (answer !== "save" || !(await saveDoc(ws, doc))) return false;
-    // Typed while the write ran: those keys are not on disk yet, so ask again.
-  }
-  return true;
-}
-
-export async function closeDoc(ws: Workspace, doc: Doc): Promise<void> {
-  if (!(await confirmCloseDoc(ws, doc)) || !ws.isOpen(doc)) return;
-  const position = ws.docs.indexOf(doc);
-  const wasCurrent = doc.id === ws.currentId;
-  ws.disposeDoc(doc);
-  if (ws.docs.length === 0) {
-    ws.newDoc();
-  } else if (wasCurrent) {
-    ws.activateDoc(ws.docs[Math.min(position, ws.docs.length - 1)].id);
-  } else {
-    ws.rerender();
-  }
-}
-
-/** The state a document was in when the user chose not to save it. */
-interface Discarded {
-  text: Text;
-  meta: string;
-  missing: boolean;
-}
-
-const untouched = (doc: Doc, d: Discarded | undefined) =>
-  d !== undefined && sameDoc(doc.view.state.doc, d.text) && metaKey(doc) === d.meta && doc.missing === d.missing;
-
-// One close flow per window: a second request while one runs is ignored.
-const closing = new WeakMap<Workspace, Promise<boolean>>();
-
-/** Settles every document, then destroys the window; true when it was destroyed. */
-export function closeThisWindow(ws: Workspace): Promise<boolean> {
-  const running = closing.get(ws);
-  if (running) return running;
-  const flow = settleAndDestroy(ws).finally(() => closing.delete(ws));
-  closing.set(ws, flow);
-  return flow;
-}
-
-async function settleAndDestroy(ws: Workspace): Promise<boolean> {
-  const settled = new Set(ws.docs);
-  const discarded = new Map<Doc, Discarded>();
-  for (;;) {
-    // Documents that arrived meanwhile (a launch, a drop) keep the window open.
-    if (ws.docs.some((doc) => !settled.has(doc))) return false;
-    const pending = ws.docs.find((doc) => needsSave(doc) && !untouched(doc, discarded.get(doc)));
-    if (!pending) break;
-    if (!(await confirmCloseDoc(ws, pending))) return false;
-    if (ws.isOpen(pending) && needsSave(pending)) {
-      discarded.set(pending, {
-        text: pending.view.state.doc,
-        meta: metaKey(pending),
-        missing: pending.missing,
-      });
-    }
-  }
-  await ws.hooks.flushPrefs().catch(() => undefined);
-  ws.closing = true;
-  try {
-    await ws.hooks.destroyWindow();
-  } catch {
-    ws.closing = false;
-    return false;
-  }
-  return true;
-}
-
-/** Asks every other window to close (each asks its own questions), then closes this one. */
-export async function quitApp(ws: Workspace): Promise<void> {
-  await ws.hooks.closeOtherWindows().catch(() => undefined);
-  await closeThisWindow(ws);
-}
-
-export async function openInWriter(ws: Workspace): Promise<void> {
-  const doc = ws.currentDoc();
-  if (!doc) return;
-  if (doc.path === null || needsSave(doc)) {
-    const answer = await ws.hooks.ask(
-      "Ouvrir dans KeluWriter",
-      "Le document doit d'abord être enregistré. L'enregistrer maintenant ?",
-      [
-        { label: "Enregistrer", value: "save", kind: "primary" },
-        { label: "Annuler", value: "cancel" },
-      ],
-    );
-    if (answer !== "save" || !(await saveDoc(ws, doc))) return;
-  }
-  try {
-    await ws.backend.openInWriter(doc.path!);
-  } catch (rejection) {
-    await ws.hooks.showMessage("Ouvrir dans KeluWriter", toAppError(rejection).message);
-  }
-}
-
-export async function newWindow(ws: Workspace): Promise<void> {
-  try {
-    await ws.backend.newWindow();
-  } catch (rejection) {
-    await ws.hooks.showMessage("Nouvelle fenêtre", toAppError(rejection).message);
   }
 }

@@ -77,6 +77,8 @@ export class Workspace {
   flashText: string | null = null;
   /** Set just before the window is destroyed: close requests then go through. */
   closing = false;
+  /** Launched paths taken from the native queue whose documents are not shown yet. */
+  launchesOpening = 0;
   private nextDocId = 1;
 
   constructor(readonly hooks: WindowHooks) {}

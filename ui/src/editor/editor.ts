@@ -29,8 +29,9 @@ import {
   lineNumbers,
   rectangularSelection,
 } from "@codemirror/view";
+import { INDENT_WIDTH_RANGE } from "../commands/settings";
 import { languageById } from "../languages";
-import { type Prefs, editorFontFamily, editorFontPx } from "../prefs";
+import { type Prefs, clamp, editorFontFamily, editorFontPx } from "../prefs";
 import { LINT_PHRASES } from "./lintPhrases";
 import type { IndentSetting } from "./indent";
 import { caretBlink } from "./caretBlink";
@@ -56,16 +57,16 @@ const lengthLimit = EditorState.transactionFilter.of((tr) =>
 );
 
 export const languageCompartment = new Compartment();
-export const themeCompartment = new Compartment();
-export const fontCompartment = new Compartment();
-export const wrapCompartment = new Compartment();
-export const lineNumbersCompartment = new Compartment();
-export const highlightLineCompartment = new Compartment();
-export const whitespaceCompartment = new Compartment();
-export const indentCompartment = new Compartment();
+const themeCompartment = new Compartment();
+const fontCompartment = new Compartment();
+const wrapCompartment = new Compartment();
+const lineNumbersCompartment = new Compartment();
+const highlightLineCompartment = new Compartment();
+const whitespaceCompartment = new Compartment();
+const indentCompartment = new Compartment();
 export const checkerCompartment = new Compartment();
 
-export const EDITOR_PHRASES: Readonly<Record<string, string>> = {
+const EDITOR_PHRASES: Readonly<Record<string, string>> = {
   Find: "Rechercher",
   Replace: "Remplacer",
   next: "suivant",
@@ -96,7 +97,7 @@ export const EDITOR_PHRASES: Readonly<Record<string, string>> = {
 
 const gutterBorder = { borderRight: "1px solid var(--border)" };
 
-export const lightTheme: Extension = EditorView.theme(
+const lightTheme: Extension = EditorView.theme(
   {
     "&": { backgroundColor: "var(--editor-bg)", color: "var(--editor-fg)" },
     ".cm-gutters": {
@@ -109,7 +110,7 @@ export const lightTheme: Extension = EditorView.theme(
   { dark: false },
 );
 
-export const darkTheme: Extension = [
+const darkTheme: Extension = [
   oneDark,
   EditorView.theme({ ".cm-gutters": gutterBorder }, { dark: true }),
 ];
@@ -119,7 +120,7 @@ const lightExtension: Extension = [
   syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
 ];
 
-export function themeExtension(dark: boolean): Extension {
+function themeExtension(dark: boolean): Extension {
   return dark ? darkTheme : lightExtension;
 }
 
@@ -128,7 +129,7 @@ export function themeExtension(dark: boolean): Extension {
 // every creation and every change of the preferences.
 let lastFont: { family: string; px: number; theme: Extension } | null = null;
 
-export function fontTheme(prefs: Prefs): Extension {
+function fontTheme(prefs: Prefs): Extension {
   const family = editorFontFamily(prefs);
   const px = editorFontPx(prefs);
   if (lastFont === null || lastFont.family !== family || lastFont.px !== px) {
@@ -142,8 +143,8 @@ export function fontTheme(prefs: Prefs): Extension {
   return lastFont.theme;
 }
 
-export function indentExtension(indent: IndentSetting): Extension {
-  const width = Math.min(16, Math.max(1, indent.width));
+function indentExtension(indent: IndentSetting): Extension {
+  const width = clamp(indent.width, INDENT_WIDTH_RANGE.min, INDENT_WIDTH_RANGE.max);
   return [
     EditorState.tabSize.of(width),
     indentUnit.of(indent.tabs ? "\t" : " ".repeat(width)),
