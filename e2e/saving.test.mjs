@@ -169,8 +169,18 @@ export default [
       await sleep(300);
       xdotool(context, "key", "ctrl+End");
       xdotool(context, "type", "version 2");
+      // The window takes Ctrl+S at once, while keys typed just before may still be on their way to
+      // its page: it is pressed once the page shows them.
+      const own = await browser.getWindowHandle();
+      await browser.switchToWindow((await browser.getWindowHandles()).find((handle) => handle !== own));
+      await waitFor(
+        () => browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent.endsWith("version 2")),
+        "the text typed in the second window",
+      );
+      xdotool(context, "windowfocus", "--sync", second);
       xdotool(context, "key", "ctrl+s");
       await waitFor(() => readFileSync(file, "utf8") === "version 1\nversion 2", "the second window's save");
+      await browser.switchToWindow(own);
 
       const question = "Fichier modifié sur le disque";
       const focused = () => browser.execute(() => document.activeElement?.textContent ?? null);

@@ -280,8 +280,9 @@ export default [
         window.__before = true;
         location.href = "/";
       });
+      // A script run while the old document goes may fail: the new one is asked again.
       await waitFor(
-        () => browser.execute(() => document.readyState === "complete" && window.__before !== true),
+        () => browser.execute(() => document.readyState === "complete" && window.__before !== true).catch(() => false),
         "the new document",
       );
       // Nobody listens now: the request closes the window, the last one, and the instance ends.
