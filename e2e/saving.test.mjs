@@ -217,6 +217,37 @@ export default [
     },
   },
   {
+    name: "Ctrl+S pressed right after typing saves every typed character, round after round",
+    args(dir) {
+      writeFileSync(join(dir, "suite.txt"), "version 1\n");
+      return [join(dir, "suite.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "suite.txt");
+      await editorReady(browser);
+      await focusWindow(context, "suite.txt");
+      xdotool(context, "key", "ctrl+End");
+      let saved = "version 1\n";
+      for (let round = 2; round <= 6; round++) {
+        const typed = round === 2 ? "version 2" : `\nversion ${round}`;
+        if (round > 2) {
+          // A save pressed right after the last one answered may not be taken yet.
+          await sleep(1000);
+          xdotool(context, "key", "Return");
+        }
+        // Fast keys, and the shortcut at once: it must reach the page after them.
+        xdotool(context, "type", "--delay", "1", typed.trimStart());
+        xdotool(context, "key", "ctrl+s");
+        const before = saved;
+        await waitFor(() => readFileSync(file, "utf8") !== before, `the save of round ${round}`);
+        saved = readFileSync(file, "utf8");
+        assert.equal(saved, before + typed, `round ${round}`);
+        await waitFor(async () => !(await title(browser)).startsWith("•"), `the answer of round ${round}`);
+      }
+    },
+  },
+  {
     name: "Ctrl+Q in one window: another window with unsaved work asks in its own page, the others close",
     async run(context) {
       const { browser, appdata } = context;

@@ -93,7 +93,8 @@ GtkWidget* make_widget(const MenuObject& object, GtkAccelGroup* accelerators, We
     if (kind == "check")
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), object.checked);
     gtk_widget_set_sensitive(widget, object.enabled);
-    // The item forwards its command to the page, so the native shortcut may take the key.
+    // The item forwards its command to the page, so the native shortcut may take the key the
+    // page leaves.
     if (!object.accelerator.empty()) {
       if (auto parsed = gtk_accelerator(object.accelerator)) {
         guint key = 0;

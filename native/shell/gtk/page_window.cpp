@@ -4,6 +4,7 @@
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/icon_pixbuf.h"
+#include "shell/gtk/key_order.h"
 #include "shell/gtk/menus.h"
 #include "shell/gtk/view_settings.h"
 
@@ -209,6 +210,7 @@ PageWindow::PageWindow(GtkShell& owner, const WindowSettings& settings)
   gtk_box_pack_end(content, GTK_WIDGET(view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(content));
 
+  give_keys_to_page_first(window, view);
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus), this);
