@@ -48,26 +48,6 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
     menu.activate();
   }
 
-  /** The checker's status, which the documents and the menu bar follow, and the recent files. */
-  async function completeWindow(): Promise<void> {
-    if (cancelled) return;
-    const [status, recent] = await Promise.all([
-      ws.backend.kelucorrectStatus().catch(() => null),
-      ws.backend.recent().catch(() => null),
-    ]);
-    if (cancelled) return;
-    win.checker = status;
-    win.configureAllCheckers();
-    if (recent !== null) ws.setRecent(recent);
-    try {
-      await menu.install();
-    } catch (error) {
-      console.warn("menus", error);
-    }
-    menu.setRecent(ws.recent);
-    ws.rerender(); // the check marks of the bar just built
-  }
-
   async function start(): Promise<void> {
     // First of all, so that no window whose start-up stops halfway closes without asking.
     keep(
@@ -77,21 +57,26 @@ export function startWindow(win: WindowState, menu: WindowMenu): () => void {
         await closeThisWindow(ws);
       }),
     );
-    // What the first paint needs: the preferences, the system's theme they may follow, and the
-    // platform a blank document takes its line ends from.
-    const [info, prefs] = await Promise.all([
+    const [info, prefs, recent] = await Promise.all([
       ws.backend.appInfo(),
       ws.backend.prefsLoad().catch(() => ({})),
-      win.refreshSystemTheme(),
+      ws.backend.recent().catch(() => [] as string[]),
     ]);
     if (cancelled) return;
     win.prefs.apply(sanitizePrefs(prefs), false);
     win.appInfo = info;
+    ws.setRecent(recent);
+    await win.refreshSystemTheme();
+    win.checker = await ws.backend.kelucorrectStatus().catch(() => null);
+    win.configureAllCheckers();
+    try {
+      await menu.install();
+    } catch (error) {
+      console.warn("menus", error);
+    }
+    menu.setRecent(ws.recent);
 
-    // The document does not wait for the rest: its launches are asked for first, and the
-    // checker's status, the recent list and the menu bar come meanwhile.
-    const launched = openLaunches(); // a window opened without paths gets a blank document
-    await Promise.all([launched, completeWindow()]);
+    await openLaunches(); // a window opened without paths gets a blank document
     if (cancelled) return;
 
     keep(await listen<null>("launch", () => void openLaunches()));
