@@ -261,6 +261,11 @@ export default [
       assert.equal((await launch(context, ["-n", file])).code, 0);
       assert.equal((await launch(context, ["-n"])).code, 0);
       await waitFor(async () => (await browser.getWindowHandles()).length === 3, "three windows");
+      // Each page must have started (its title shows its document) before it is asked to close.
+      await waitFor(() => {
+        const names = programWindows(context).map((w) => w.name);
+        return names.some((n) => n.startsWith("quitter.txt")) && names.includes("Sans titre — KeluText");
+      }, "the two new windows' pages started");
 
       await focusWindow(context, "quitter.txt");
       xdotool(context, "key", "ctrl+q");
