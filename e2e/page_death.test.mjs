@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { editorReady, focusWindow, launch, programPid, programWindows, sleep, waitFor, webProcesses, xdotool } from "./harness.mjs";
+import { editorReady, focusWindow, launchWindow, programPid, programWindows, sleep, waitFor, webProcesses, xdotool } from "./harness.mjs";
 
 const NOTICE = "Page arrêtée";
 
@@ -70,7 +70,7 @@ export default [
       let [page] = webProcesses(context);
       const file = join(appdata, "autre.txt");
       writeFileSync(file, "une autre fenêtre\n");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
+      await launchWindow(context, ["-n", file]);
       await waitFor(() => webProcesses(context).length === 2, "the other window's page");
       const other = webProcesses(context).find((pid) => pid !== page);
       let notice = null;

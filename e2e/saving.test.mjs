@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, editorReady, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
+import { bridge, editorReady, focusWindow, launchWindow, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
 
@@ -158,8 +158,8 @@ export default [
       const file = join(appdata, "partage.txt");
       await editorReady(browser);
       const first = await focusWindow(context, "partage.txt");
-      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
+      const own = await browser.getWindowHandle();
+      const secondHandle = await launchWindow(context, ["-n", file]);
       const second = await waitFor(
         () => programWindows(context).find((w) => w.id !== first && w.name.startsWith("partage.txt"))?.id,
         "the second window on the file",
@@ -171,8 +171,7 @@ export default [
       xdotool(context, "type", "version 2");
       // The window takes Ctrl+S at once, while keys typed just before may still be on their way to
       // its page: it is pressed once the page shows them.
-      const own = await browser.getWindowHandle();
-      await browser.switchToWindow((await browser.getWindowHandles()).find((handle) => handle !== own));
+      await browser.switchToWindow(secondHandle);
       await waitFor(
         () => browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent.endsWith("version 2")),
         "the text typed in the second window",
@@ -255,12 +254,10 @@ export default [
       await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
       await browser.keys(["x"]);
       await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
-      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
       const file = join(appdata, "quitter.txt");
       writeFileSync(file, "rien de neuf\n");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
-      assert.equal((await launch(context, ["-n"])).code, 0);
-      await waitFor(async () => (await browser.getWindowHandles()).length === 3, "three windows");
+      await launchWindow(context, ["-n", file]);
+      await launchWindow(context, ["-n"]);
       // Each page must have started (its title shows its document) before it is asked to close.
       await waitFor(() => {
         const names = programWindows(context).map((w) => w.name);
