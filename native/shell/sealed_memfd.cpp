@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/unique_fd.h"
@@ -150,23 +151,17 @@ bool read_sealed(int fd, char* out, std::size_t size) {
   return true;
 }
 
-std::optional<std::string> sealed_contents(int fd) {
+std::optional<base::SharedText> map_sealed(int fd) {
   const auto size = sealed_size(fd);
   if (!size) return std::nullopt;
-  // Mapped a window at a time rather than read: the string is filled once, without first being
-  // zeroed, and no more than one window of the file is mapped into this process at once.
-  constexpr std::size_t kWindow = 8 << 20;
-  std::string contents;
-  contents.reserve(*size);
-  for (std::size_t at = 0; at < *size; at += kWindow) {
-    const std::size_t length = std::min(kWindow, *size - at);
-    void* mapped =
-        ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(at));
-    if (mapped == MAP_FAILED) return std::nullopt;
-    contents.append(static_cast<const char*>(mapped), length);
-    ::munmap(mapped, length);
-  }
-  return contents;
+  if (*size == 0) return base::SharedText(std::string());
+  // Sealed, the file can no longer change under a shared read-only mapping.
+  void* mapped = ::mmap(nullptr, *size, PROT_READ, MAP_SHARED, fd, 0);
+  if (mapped == MAP_FAILED) return std::nullopt;
+  std::shared_ptr<const void> owner(
+      mapped, [size = *size](const void* at) { ::munmap(const_cast<void*>(at), size); });
+  return base::SharedText(std::move(owner),
+                          std::string_view(static_cast<const char*>(mapped), *size));
 }
 
 }  // namespace kelu::shell

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/shared_text.h"
+
 namespace kelu::shell {
 
 // A new memory file (close-on-exec) holding bytes, sealed against writing, growing and
@@ -29,8 +31,9 @@ std::optional<std::size_t> sealed_size(int fd);
 // Reads the first size bytes of a sealed memory file into out; false when that fails.
 bool read_sealed(int fd, char* out, std::size_t size);
 
-// The whole content of a sealed memory file, copied once straight from its pages; nothing when
-// fd is not such a file or cannot be mapped.
-std::optional<std::string> sealed_contents(int fd);
+// The whole content of a sealed memory file, mapped rather than copied: the bytes stay the
+// file's own pages, valid while the answer or a copy of it lives, the descriptor closed or not.
+// Nothing when fd is not such a file or cannot be mapped.
+std::optional<base::SharedText> map_sealed(int fd);
 
 }  // namespace kelu::shell

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,16 @@ TEST(SealedMemfd, HoldsTheBytesAndCannotChange) {
     std::string read(bytes.size(), '\0');
     ASSERT_TRUE(read_sealed(fd, read.data(), read.size()));
     EXPECT_EQ(read, bytes);
-    EXPECT_EQ(sealed_contents(fd), bytes);
+    std::optional<base::SharedText> mapped = map_sealed(fd);
+    ASSERT_TRUE(mapped);
     EXPECT_EQ(::write(fd, "y", 1), -1);
     EXPECT_NE(::ftruncate(fd, static_cast<off_t>(bytes.size() + 1)), 0);
     EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
     ::close(fd);
+    // The mapping, and every copy of it, outlives the descriptor.
+    const base::SharedText copy = *mapped;
+    mapped.reset();
+    EXPECT_EQ(copy.view(), bytes);
   }
 }
 
@@ -40,9 +46,9 @@ std::string utf8_through_memfd(const std::vector<std::uint16_t>& units) {
   const int fd = sealed_utf8_memfd(units.data(), units.size(), &size);
   if (fd < 0) return "refused";
   EXPECT_EQ(sealed_size(fd), size);
-  auto contents = sealed_contents(fd);
+  std::optional<base::SharedText> contents = map_sealed(fd);
   ::close(fd);
-  return contents.value_or("unreadable");
+  return contents ? std::string(contents->view()) : "unreadable";
 }
 
 TEST(SealedMemfd, HoldsTheUtf8OfUtf16TextAndRefusesLoneSurrogates) {
@@ -79,7 +85,7 @@ TEST(SealedMemfd, AnyOtherDescriptorIsNotReadAtAll) {
   // A memory file still open to writing could change under its reader.
   const int open_file = memfd_create("open", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   EXPECT_EQ(sealed_size(open_file), std::nullopt);
-  EXPECT_EQ(sealed_contents(open_file), std::nullopt);
+  EXPECT_FALSE(map_sealed(open_file));
   EXPECT_EQ(sealed_size(-1), std::nullopt);
   for (int fd : {sockets[0], sockets[1], open_file}) ::close(fd);
 }
