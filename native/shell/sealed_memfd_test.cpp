@@ -68,14 +68,19 @@ TEST(SealedMemfd, HoldsTheUtf8OfUtf16TextAndRefusesLoneSurrogates) {
       {'a', 'b', 'c', 0xD800}, {0xDC00, 'a', 'b', 'c'}, {'a', 0xD800, 'b'}, {0xDBFF, 0xDBFF}};
   for (const auto& units : lone) EXPECT_EQ(utf8_through_memfd(units), "refused");
 
-  // Past the converter's piece of 32 Ki units, with a pair across each piece's end.
-  std::u16string long_text(100000, u'x');
-  std::string long_utf8(100000, 'x');
-  for (std::size_t at : {32767u, 65535u}) long_text.replace(at, 2, u"😀");
-  for (std::size_t at : {65535u, 32767u}) long_utf8.replace(at, 2, "\xF0\x9F\x98\x80");
+  // Past the converter's pieces, with a pair across each piece's end; a lone surrogate in the
+  // first piece or the last.
+  constexpr std::size_t piece = kUtf8PieceUnits;
+  std::u16string long_text(3 * piece + 5, u'x');
+  std::string long_utf8(3 * piece + 5, 'x');
+  for (std::size_t at : {piece - 1, 2 * piece - 1}) long_text.replace(at, 2, u"😀");
+  for (std::size_t at : {2 * piece - 1, piece - 1}) long_utf8.replace(at, 2, "\xF0\x9F\x98\x80");
   EXPECT_EQ(utf8_through_memfd(units_of(long_text)), long_utf8);
-  long_text.back() = 0xD83D;
-  EXPECT_EQ(utf8_through_memfd(units_of(long_text)), "refused");
+  for (std::size_t at : {std::size_t{10}, long_text.size() - 1}) {
+    std::u16string lone_text = long_text;
+    lone_text[at] = 0xD83D;
+    EXPECT_EQ(utf8_through_memfd(units_of(lone_text)), "refused");
+  }
 }
 
 TEST(SealedMemfd, AnyOtherDescriptorIsNotReadAtAll) {
