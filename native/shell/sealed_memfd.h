@@ -21,8 +21,8 @@ int sealed_memfd(std::string_view bytes);
 // A memory file sealed as sealed_memfd's, holding the UTF-8 form of `length` UTF-16 code units
 // (unsigned 16-bit integers), converted a piece at a time so that no buffer of the whole size is
 // made on the way, each piece written by a thread of its own while the next is converted; its
-// size goes to *size. -1 when the units hold a lone surrogate (errno EILSEQ:
-// the conversion would have to replace it) or the file cannot be made.
+// size goes to *size. -1 when the units hold a lone surrogate (errno EILSEQ: the conversion
+// would have to replace it) or the file cannot be made.
 int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size);
 
 // The number of units sealed_utf8_memfd converts at a time.

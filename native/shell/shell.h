@@ -90,7 +90,8 @@ class Responder {
 };
 
 // A string argument the page sent apart from its request's JSON, where its key holds null: its
-// UTF-8 bytes as they arrived, never copied on the way to the command.
+// bytes as they arrived (UTF-8 as the page's extension made them, not checked again), never
+// copied on the way to the command.
 struct HeldText {
   std::string key;
   base::SharedText text;
