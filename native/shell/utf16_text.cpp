@@ -1,9 +1,11 @@
 #include "shell/utf16_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -83,6 +85,16 @@ const unsigned char* decode_sequence(const unsigned char* at, const unsigned cha
   return at;
 }
 
+// Runs part(k) on a thread of helpers, or here when no thread can be had.
+template <class Part>
+void run_apart(std::vector<std::jthread>& helpers, const Part& part, unsigned k) {
+  try {
+    helpers.emplace_back(part, k);
+  } catch (const std::system_error&) {
+    part(k);
+  }
+}
+
 // Where a part that should end near `at` may end so that decoding the parts one after the other
 // gives what decoding the whole gives. Before a byte that is not a continuation byte, a sequence
 // in progress is cut by it whole or in parts alike (one U+FFFD for what came before it); and
@@ -160,7 +172,7 @@ std::size_t utf16_from_utf8(std::string_view bytes, char16_t* out, unsigned thre
       lengths[k] =
           utf16_in_one(bytes.substr(starts[k], starts[k + 1] - starts[k]), out + starts[k]);
     };
-    for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(decode_part, k);
+    for (unsigned k = 1; k < threads; ++k) run_apart(helpers, decode_part, k);
     decode_part(0);
   }
   std::size_t length = lengths[0];
@@ -169,6 +181,27 @@ std::size_t utf16_from_utf8(std::string_view bytes, char16_t* out, unsigned thre
     length += lengths[k];
   }
   return length;
+}
+
+bool copy_if_narrow(std::string_view bytes, char* out, unsigned threads) {
+  threads = std::max(1u, threads);
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::atomic<bool> wide = false;
+  // A part may begin inside a character: its lead byte, in the part before, is the one looked at.
+  const auto copy_part = [&](unsigned k) {
+    const std::size_t to = bytes.size() * (k + 1) / threads;
+    for (std::size_t at = bytes.size() * k / threads; at < to && !wide; at += kPiece) {
+      const std::string_view piece = bytes.substr(at, std::min(kPiece, to - at));
+      std::memcpy(out + at, piece.data(), piece.size());
+      if (text_width(piece) == TextWidth::wide) wide = true;
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned k = 1; k < threads; ++k) run_apart(helpers, copy_part, k);
+    copy_part(0);
+  }
+  return !wide;
 }
 
 }  // namespace kelu::shell

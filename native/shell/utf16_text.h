@@ -18,6 +18,11 @@ enum class TextWidth { ascii, latin1, wide };
 // U+FFFD (a sequence left invalid with no byte above 0xC3 in it); `wide` never errs.
 TextWidth text_width(std::string_view bytes);
 
+// Copies bytes into out, which has room for them, while their text's characters are all Latin-1,
+// by `threads` threads each copying a part; false, out filled in part, as soon as a piece of them
+// shows a wider one. A piece is checked just after its copy, still in the processor's cache.
+bool copy_if_narrow(std::string_view bytes, char* out, unsigned threads = 1);
+
 // Decodes bytes into out, which has room for bytes.size() units (never more are needed);
 // answers the number of units written. With more than one thread, each decodes a part of the
 // bytes cut where a character may begin (the result is the same), and the parts' units are then

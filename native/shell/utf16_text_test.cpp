@@ -110,5 +110,20 @@ TEST(Utf16Text, TellsTheWidthOfTheDecodedText) {
   for (const auto& [bytes, width] : cases) EXPECT_EQ(text_width(bytes), width) << bytes;
 }
 
+TEST(Utf16Text, CopiesTheBytesOfNarrowTextsOnly) {
+  const std::string latin1 =
+      std::string(300000, 'a') + "d\xC3\xA9j\xC3\xA0" + std::string(300000, 'b');
+  for (unsigned threads : {1u, 3u}) {
+    std::string out(latin1.size(), '\0');
+    EXPECT_TRUE(copy_if_narrow(latin1, out.data(), threads));
+    EXPECT_EQ(out, latin1);
+    // One character past U+00FF anywhere, even in the last piece, stops it.
+    for (const std::string& wide : {"\xC5\x93" + latin1, latin1 + "\xE2\x82\xAC"}) {
+      std::string part(wide.size(), '\0');
+      EXPECT_FALSE(copy_if_narrow(wide, part.data(), threads)) << threads;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelu::shell

@@ -4,7 +4,8 @@ import { answerOf, sendApart, type Sendable } from "./bulk";
 const host = window as unknown as { __keluBulk?: unknown };
 
 // A road as the extension gives it, holding deliveries and recording what was handed to it; it
-// answers a delivery as the string or as its bytes, and takes strings of more UTF-8 bytes than min, as the extension does.
+// answers a delivery as the string or as its bytes, and takes strings of more UTF-8 bytes than
+// min, as the extension does.
 function road(min: number, { refuse = false } = {}) {
   const held = new Map<number, Uint8Array>();
   const sent: string[] = [];

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 #include "shell/gtk/extension/page_texts.h"
 #include "shell/sealed_memfd.h"
@@ -40,8 +40,8 @@ Mapping map_sealed(int fd, std::size_t size) {
   return Mapping(start == MAP_FAILED ? nullptr : static_cast<const char*>(start), Unmap{size});
 }
 
-// Pieces small enough to stay in the processor's cache between their copy and their look.
-constexpr std::size_t kPiece = 64 * 1024;
+// Enough to tell most texts wider than Latin-1 at once.
+constexpr std::size_t kFirstLook = 64 * 1024;
 
 // Below this a text is handled by one thread: starting others would cost more than they save.
 // Above it the fresh pages the text fills cost more than the work itself, and threads take them
@@ -57,51 +57,37 @@ unsigned threads_for(std::size_t size) {
 // touched, or freeing tens of megabytes, takes milliseconds that the page need not wait.
 template <class... Held>
 void release_apart(Held... held) {
-  std::thread([... held = std::move(held)] {}).detach();
+  try {
+    std::thread([... held = std::move(held)] {}).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the memory is handed back here.
+  }
 }
 
 // The string of bytes, in 16-bit units. The engine copies the units into a string of its own.
-JSValueRef string_of(JSContextRef context, std::string_view bytes, Mapping mapping) {
-  std::unique_ptr<char16_t[]> units(new char16_t[std::max<std::size_t>(bytes.size(), 1)]);
+JSValueRef string_of(JSContextRef context, std::string_view bytes) {
+  std::unique_ptr<char16_t[]> units(
+      new (std::nothrow) char16_t[std::max<std::size_t>(bytes.size(), 1)]);
+  if (!units) return JSValueMakeNull(context);
   const std::size_t length = utf16_from_utf8(bytes, units.get(), threads_for(bytes.size()));
   JSStringRef string =
       JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(units.get()), length);
   JSValueRef value = JSValueMakeString(context, string);
   JSStringRelease(string);
-  if (bytes.size() >= kThreadedBytes) release_apart(std::move(units), std::move(mapping));
+  if (bytes.size() >= kThreadedBytes) release_apart(std::move(units));
   return value;
-}
-
-// Copies bytes into out a piece at a time, each part of them by a thread of its own, while no
-// piece shows a character past U+00FF; answers whether one did.
-bool copy_unless_wide(std::string_view bytes, char* out) {
-  const unsigned threads = threads_for(bytes.size());
-  std::atomic<bool> wide = false;
-  const auto copy_part = [&](unsigned k) {
-    const std::size_t to = bytes.size() * (k + 1) / threads;
-    for (std::size_t at = bytes.size() * k / threads; at < to && !wide; at += kPiece) {
-      const std::string_view piece = bytes.substr(at, std::min(kPiece, to - at));
-      std::memcpy(out + at, piece.data(), piece.size());
-      if (text_width(piece) == TextWidth::wide) wide = true;
-    }
-  };
-  std::vector<std::jthread> helpers;
-  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(copy_part, k);
-  copy_part(0);
-  helpers.clear();
-  return wide;
 }
 
 // The bytes as a new Uint8Array when their text's characters are all Latin-1 (the page's decoder
 // makes its string of 8-bit units, which the C API cannot); else nothing, found out from the
 // first piece on most texts.
 std::optional<JSValueRef> latin1_bytes_of(JSContextRef context, std::string_view bytes) {
-  if (text_width(bytes.substr(0, kPiece)) == TextWidth::wide) return std::nullopt;
+  if (text_width(bytes.substr(0, kFirstLook)) == TextWidth::wide) return std::nullopt;
   JSObjectRef array =
       JSObjectMakeTypedArray(context, kJSTypedArrayTypeUint8Array, bytes.size(), nullptr);
   if (!array) return JSValueMakeNull(context);
   auto* out = static_cast<char*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
-  if (copy_unless_wide(bytes, out)) return std::nullopt;
+  if (!copy_if_narrow(bytes, out, threads_for(bytes.size()))) return std::nullopt;
   return array;
 }
 
@@ -123,8 +109,9 @@ JSValueRef take_string(JSContextRef context, JSObjectRef function, JSObjectRef, 
     if (mapping || *size == 0) {
       const std::string_view bytes(mapping ? mapping.get() : "", *size);
       const auto latin1 = latin1_bytes_of(context, bytes);
-      value = latin1 ? *latin1 : string_of(context, bytes, std::move(mapping));
+      value = latin1 ? *latin1 : string_of(context, bytes);
     }
+    if (*size >= kThreadedBytes) release_apart(std::move(mapping));
   }
   ::close(fd);
   return value;
