@@ -61,10 +61,12 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
       outcome = await oneWriteAtATime(doc, async () => {
         // Checked after any earlier write of this document has answered and been taken in, so
         // against the file state that write left, never as a change by someone else.
-        if (guardNewer && (await newerOnDisk(ws, doc, path))) return NEWER_ON_DISK;
-        // The text and settings of the moment the write starts.
+        const newer = guardNewer ? newerOnDisk(ws, doc, path) : false;
+        // The text and settings of the moment the check starts, joined while it is under way.
         const written: Written = { text: doc.view.state.doc, meta: metaKey(doc) };
-        const stat = await ws.backend.writeText(path, textOf(written.text), doc.encoding, doc.bom, doc.eol);
+        const text = textOf(written.text);
+        if (await newer) return NEWER_ON_DISK;
+        const stat = await ws.backend.writeText(path, text, doc.encoding, doc.bom, doc.eol);
         if (ws.isOpen(doc)) afterSave(ws, doc, path, stat, written);
         return "written";
       });

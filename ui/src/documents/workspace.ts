@@ -107,8 +107,12 @@ export class Workspace {
     this.hooks.rerender();
   }
 
-  /** Replaces the recent-file list; the window's menu follows it on the next render. */
+  /**
+   * Replaces the recent-file list; the window's menu follows it on the next render. The same
+   * list again (a save of the file at its head) changes nothing.
+   */
   setRecent(list: string[]): void {
+    if (list.length === this.recent.length && list.every((path, i) => path === this.recent[i])) return;
     this.recent = list;
     this.rerender();
   }
