@@ -216,7 +216,7 @@ export default [
     },
   },
   {
-    name: "Ctrl+S pressed right after typing saves every typed character, round after round",
+    name: "Ctrl+S pressed right after typing saves every typed character, round after round with no pause after each answer",
     args(dir) {
       writeFileSync(join(dir, "suite.txt"), "version 1\n");
       return [join(dir, "suite.txt")];
@@ -230,11 +230,7 @@ export default [
       let saved = "version 1\n";
       for (let round = 2; round <= 6; round++) {
         const typed = round === 2 ? "version 2" : `\nversion ${round}`;
-        if (round > 2) {
-          // A save pressed right after the last one answered may not be taken yet.
-          await sleep(1000);
-          xdotool(context, "key", "Return");
-        }
+        if (round > 2) xdotool(context, "key", "Return");
         // Fast keys, and the shortcut at once: it must reach the page after them.
         xdotool(context, "type", "--delay", "1", typed.trimStart());
         xdotool(context, "key", "ctrl+s");
@@ -244,6 +240,32 @@ export default [
         assert.equal(saved, before + typed, `round ${round}`);
         await waitFor(async () => !(await title(browser)).startsWith("•"), `the answer of round ${round}`);
       }
+    },
+  },
+  {
+    name: "Ctrl+S pressed again while a 5 MB save runs is taken after it: the file ends with the newest text, nothing asked",
+    args(dir) {
+      writeFileSync(join(dir, "grand.txt"), "Une ligne de texte, assez longue pour le poids.\n".repeat(100_000));
+      return [join(dir, "grand.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "grand.txt");
+      const start = readFileSync(file, "utf8");
+      await editorReady(browser);
+      await focusWindow(context, "grand.txt");
+      xdotool(context, "key", "ctrl+End");
+      let typed = "";
+      for (let round = 1; round <= 4; round++) {
+        for (const piece of [`a${round}`, `b${round}`]) {
+          xdotool(context, "type", "--delay", "1", piece);
+          xdotool(context, "key", "ctrl+s");
+          typed += piece;
+        }
+      }
+      const done = async () => readFileSync(file, "utf8") === start + typed && !(await title(browser)).startsWith("•");
+      await waitFor(done, "the last save, with every typed piece");
+      assert.equal((await windowView(browser)).dialog, null);
     },
   },
   {

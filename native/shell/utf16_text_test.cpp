@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,7 +28,8 @@ std::string utf8_of(const std::u16string& units) {
   const int fd =
       sealed_utf8_memfd(reinterpret_cast<const std::uint16_t*>(units.data()), units.size(), &size);
   EXPECT_GE(fd, 0);
-  std::string bytes = fd >= 0 ? sealed_contents(fd).value_or("") : "";
+  std::optional<base::SharedText> mapped = fd >= 0 ? map_sealed(fd) : std::nullopt;
+  std::string bytes = mapped ? std::string(mapped->view()) : "";
   ::close(fd);
   return bytes;
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "shell/gtk/extension/page_function.h"
 #include "shell/gtk/extension/page_texts.h"
 #include "shell/sealed_memfd.h"
 #include "shell/utf16_text.h"
@@ -93,7 +94,7 @@ std::optional<JSValueRef> latin1_bytes_of(JSContextRef context, std::string_view
 
 JSValueRef take_string(JSContextRef context, JSObjectRef function, JSObjectRef, size_t count,
                        const JSValueRef arguments[], JSValueRef*) {
-  const auto* owner = static_cast<const Owner*>(JSObjectGetPrivate(function));
+  const auto* owner = owner_of<Owner>(function);
   WebKitWebPage* page =
       owner ? webkit_web_extension_get_page(owner->extension, owner->page) : nullptr;
   const double delivery = count >= 1 && JSValueIsNumber(context, arguments[0])
@@ -117,32 +118,12 @@ JSValueRef take_string(JSContextRef context, JSObjectRef function, JSObjectRef, 
   return value;
 }
 
-JSClassRef take_string_class() {
-  static JSClassRef made = [] {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "takeText";
-    definition.callAsFunction = take_string;
-    definition.finalize = [](JSObjectRef object) {
-      delete static_cast<Owner*>(JSObjectGetPrivate(object));
-    };
-    return JSClassCreate(&definition);
-  }();
-  return made;
-}
-
 }  // namespace
 
 void define_take_string(WebKitWebExtension* extension, WebKitWebPage* page, JSGlobalContextRef js,
                         JSObjectRef bulk) {
-  JSObjectRef function =
-      JSObjectMake(js, take_string_class(), new Owner{extension, webkit_web_page_get_id(page)});
-  JSStringRef name = JSStringCreateWithUTF8CString("takeText");
-  // As the other members: neither writable nor configurable, so the page keeps it.
-  JSObjectSetProperty(
-      js, bulk, name, function,
-      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum | kJSPropertyAttributeDontDelete,
-      nullptr);
-  JSStringRelease(name);
+  define_owned_function<Owner, take_string>(js, bulk, "takeText",
+                                            new Owner{extension, webkit_web_page_get_id(page)});
 }
 
 }  // namespace kelu::shell::extension
