@@ -126,6 +126,7 @@ export class Workspace {
       dark: this.hooks.dark(),
       indent,
       keys: this.hooks.keys(),
+      language: lang,
       onUpdate: (v, docChanged) => this.onEditorUpdate(v, docChanged),
     });
     const doc: Doc = {
@@ -153,7 +154,6 @@ export class Workspace {
     };
     doc.savedMeta = metaKey(doc);
     this.docs.push(doc);
-    if (lang !== "plain") void setLanguage(view, lang);
     this.hooks.configureChecker(doc);
     return doc;
   }
