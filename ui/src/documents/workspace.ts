@@ -133,6 +133,7 @@ export class Workspace {
       dark: this.hooks.dark(),
       indent,
       keys: this.hooks.keys(),
+      language: lang,
       onUpdate: (v, docChanged) => this.onEditorUpdate(v, docChanged),
       onTooLong: () => this.refuseTooLong(),
     });
@@ -161,7 +162,6 @@ export class Workspace {
     };
     doc.savedMeta = metaKey(doc);
     this.docs.push(doc);
-    if (lang !== "plain") void setLanguage(view, lang);
     this.hooks.configureChecker(doc);
     return doc;
   }
