@@ -24,6 +24,7 @@ import {
   type IndentSetting,
   LARGE_FILE_CHARS,
   type OpenRequest,
+  TOO_LONG_EDIT,
   docTitle,
   dirName,
   firstLine,
@@ -80,6 +81,8 @@ export class Workspace {
   /** Launched paths taken from the native queue whose documents are not shown yet. */
   launchesOpening = 0;
   private nextDocId = 1;
+  /** The message about a refused too long change is on screen. */
+  private tellingTooLong = false;
 
   constructor(readonly hooks: WindowHooks) {}
 
@@ -104,8 +107,12 @@ export class Workspace {
     this.hooks.rerender();
   }
 
-  /** Replaces the recent-file list; the window's menu follows it on the next render. */
+  /**
+   * Replaces the recent-file list; the window's menu follows it on the next render. The same
+   * list again (a save of the file at its head) changes nothing.
+   */
   setRecent(list: string[]): void {
+    if (list.length === this.recent.length && list.every((path, i) => path === this.recent[i])) return;
     this.recent = list;
     this.rerender();
   }
@@ -127,6 +134,7 @@ export class Workspace {
       indent,
       keys: this.hooks.keys(),
       onUpdate: (v, docChanged) => this.onEditorUpdate(v, docChanged),
+      onTooLong: () => this.refuseTooLong(),
     });
     const doc: Doc = {
       id: this.nextDocId++,
@@ -245,6 +253,13 @@ export class Workspace {
       this.flashText = null;
       this.rerender();
     }, FLASH_MS);
+  }
+
+  /** Says why a change was not applied, once while the message is on screen (a held key repeats). */
+  private refuseTooLong(): void {
+    if (this.tellingTooLong) return;
+    this.tellingTooLong = true;
+    void this.hooks.showMessage("Modification impossible", TOO_LONG_EDIT).finally(() => (this.tellingTooLong = false));
   }
 
   private initialIndent(text: string, prefs: Prefs): IndentSetting {

@@ -31,6 +31,7 @@ function editor(
     indent,
     keys: keyBindings(run),
     onUpdate: () => undefined,
+    onTooLong: () => undefined,
   });
   views.push(view);
   return view;

@@ -43,6 +43,8 @@ export interface EditorOptions {
   /** The window's key bindings, shared by all its views; they win over the library's keys. */
   keys: readonly KeyBinding[];
   onUpdate: (view: EditorView, docChanged: boolean) => void;
+  /** A change was not applied: it would have made the text longer than MAX_EDITOR_CHARS. */
+  onTooLong: () => void;
 }
 
 /**
@@ -52,9 +54,14 @@ export interface EditorOptions {
  */
 export const MAX_EDITOR_CHARS = 900_000_000;
 
-const lengthLimit = EditorState.transactionFilter.of((tr) =>
-  tr.docChanged && tr.newDoc.length > MAX_EDITOR_CHARS && tr.newDoc.length > tr.startState.doc.length ? [] : tr,
-);
+const lengthLimit = (refused: () => void) =>
+  EditorState.transactionFilter.of((tr) => {
+    if (!tr.docChanged || tr.newDoc.length <= MAX_EDITOR_CHARS || tr.newDoc.length <= tr.startState.doc.length) {
+      return tr;
+    }
+    refused();
+    return [];
+  });
 
 export const languageCompartment = new Compartment();
 const themeCompartment = new Compartment();
@@ -165,7 +172,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
     doc: text,
     extensions: [
       EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
-      lengthLimit,
+      lengthLimit(options.onTooLong),
       keymap.of([...options.keys]),
       lineNumbersCompartment.of(gutterContent(prefs)),
       highlightLineCompartment.of(activeLineContent(prefs)),
