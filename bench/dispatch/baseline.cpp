@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
     auto read = kelu::textio::read_text_file(argv[2], std::nullopt, true);
     if (failed(read)) return 1;
-    const std::string text = std::move(read).value().text;
+    const std::string text(read.value().text.view());
     return median_of(rounds_from(argc, argv, 4), [&] {
       return !failed(
           kelu::textio::write_text_file(argv[3], text, "UTF-8", false, kelu::textio::Eol::lf));

@@ -5,6 +5,7 @@
 
 #include "commands/file_json.h"
 #include "encoding/encoding.h"
+#include "shell/bridge_request.h"
 #include "textio/read.h"
 #include "textio/stat.h"
 #include "textio/write.h"
@@ -19,10 +20,11 @@ Reply file_rejection(const textio::AppError& error) {
 }  // namespace
 
 Reply read_text_job(const ReadTextArgs& args) {
-  auto result = textio::read_text_file(args.path, args.encoding, args.force);
+  // A text big enough to cross to the page apart is made in the memory file that carries it.
+  auto result = textio::read_text_file(args.path, args.encoding, args.force, shell::kBulkThreshold);
   if (!result.ok()) return file_rejection(result.error());
   textio::ReadResult read = std::move(result).value();
-  std::string text = std::move(read.text);
+  base::SharedText text = std::move(read.text);
   json::Json answer = to_json(std::move(read));
   answer["text"] = nullptr;  // the key keeps its place
   return {true, json::dump_compact(answer), std::move(text)};

@@ -69,8 +69,9 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonTextWithTheReadTextApart) {
       R"("lossy":false,"stat":{"exists":true,"mtime":)"))
       << answers[0].json;
   EXPECT_TRUE(answers[0].json.ends_with(R"(,"size":8},"readonly":false})")) << answers[0].json;
-  EXPECT_EQ(answers[0].text, "un\ndeux");
-  for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(answers[i].text, std::nullopt);
+  ASSERT_TRUE(answers[0].text);
+  EXPECT_EQ(answers[0].text->view(), "un\ndeux");
+  for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_FALSE(answers[i].text);
   EXPECT_FALSE(answers[1].ok);
   EXPECT_EQ(answers[1].json, R"({"code":"notfound","message":"« )" + dir.file("none") +
                                  R"( » : fichier introuvable"})");

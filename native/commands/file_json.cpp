@@ -30,7 +30,7 @@ json::Json to_json(const textio::FileStat& stat) {
 
 json::Json to_json(textio::ReadResult result) {
   json::Json out = json::Json::object();
-  out["text"] = std::move(result.text);
+  out["text"] = std::string(result.text.view());
   out["encoding"] = std::move(result.encoding);
   out["bom"] = result.bom;
   out["eol"] = to_json(result.eol);

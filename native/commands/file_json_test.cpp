@@ -17,7 +17,7 @@ std::string dump(const json::Json& value) {
 TEST(RecordsJson, FileStatAndReadResultKeepTheirKeyOrder) {
   EXPECT_EQ(dump(to_json(FileStat{})), R"({"exists":false,"mtime":0,"size":0})");
   ReadResult result;
-  result.text = "é\n\"";
+  result.text = base::SharedText(std::string("é\n\""));
   result.encoding = "windows-1252";
   result.eol = Eol::cr;
   result.mixed_eol = true;

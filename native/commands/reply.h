@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/shared_text.h"
 #include "base/status.h"
 #include "json/json.h"
 #include "shell/shell.h"
@@ -15,7 +16,7 @@ namespace kelu::commands {
 struct Reply {
   bool ok = false;
   std::string json;
-  std::optional<std::string> text;
+  std::optional<base::SharedText> text;
 };
 
 // A value as the answer or the rejection of a command. Text that is not valid UTF-8 (a file

@@ -93,7 +93,7 @@ std::string page_text(const json::Json& value) {
 std::string joined_json(TextAnswer answer) {
   base::Expected<json::Json> parsed = json::parse(answer.json);
   json::Json value = parsed.ok() ? std::move(*parsed) : json::Json::object();
-  value[answer.key] = std::move(answer.text);
+  value[answer.key] = std::string(answer.text.view());
   return page_text(value);
 }
 

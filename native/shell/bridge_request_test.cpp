@@ -41,7 +41,8 @@ TEST(BridgeRequest, StringsSentApartAreNamedByKeyAndUpload) {
 
 TEST(BridgeRequest, JoinedJsonPutsTheTextBackInItsPlace) {
   const std::string text("\xEF\xBB\xBF a\0b \xF0\x9F\x98\x80 \"q\"\n", 18);
-  EXPECT_EQ(joined_json({R"({"text":null,"encoding":"UTF-8","stat":{"size":1}})", "text", text}),
+  EXPECT_EQ(joined_json({R"({"text":null,"encoding":"UTF-8","stat":{"size":1}})", "text",
+                         base::SharedText(text)}),
             page_text(json::Json{{"text", text}, {"encoding", "UTF-8"}, {"stat", {{"size", 1}}}}));
 }
 

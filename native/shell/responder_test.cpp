@@ -65,7 +65,7 @@ TEST(Responder, JsonTextMadeAlreadyReachesThePageAsItIs) {
 TEST(Responder, ATextAnswerGoesApartOrIsJoinedBackWithoutACarrier) {
   std::vector<std::string> joined;
   std::vector<TextAnswer> apart;
-  const TextAnswer answer{R"({"text":null,"n":1})", "text", "é\n"};
+  const TextAnswer answer{R"({"text":null,"n":1})", "text", base::SharedText(std::string("é\n"))};
   Responder([&](bool, std::string text) { joined.push_back(text); }).resolve_with_text(answer);
   Responder carrier([&](bool, std::string text) { joined.push_back(text); },
                     [&](TextAnswer a) { apart.push_back(std::move(a)); });
@@ -74,7 +74,7 @@ TEST(Responder, ATextAnswerGoesApartOrIsJoinedBackWithoutACarrier) {
   EXPECT_EQ(joined, std::vector<std::string>{R"({"text":"é\n","n":1})"});
   ASSERT_EQ(apart.size(), 1u);
   EXPECT_EQ(apart[0].json, answer.json);
-  EXPECT_EQ(apart[0].text, answer.text);
+  EXPECT_EQ(apart[0].text.view(), answer.text.view());
 }
 
 }  // namespace

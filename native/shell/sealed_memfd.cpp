@@ -1,6 +1,5 @@
 #include "shell/sealed_memfd.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,17 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/memory_file.h"
 #include "base/unique_fd.h"
 
 namespace kelu::shell {
 
 namespace {
-
-constexpr int kSeals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK;
-
-base::UniqueFd new_memfd() {
-  return base::UniqueFd(memfd_create("kelutext-text", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-}
 
 bool write_all(int fd, std::string_view bytes) {
   const char* at = bytes.data();
@@ -53,7 +47,7 @@ int closed(base::UniqueFd& fd) {
 
 // Seals fd and hands it over; on failure closes it and answers -1, errno kept.
 int sealed_or_closed(base::UniqueFd& fd, bool written) {
-  if (written && ::fcntl(fd.get(), F_ADD_SEALS, kSeals | F_SEAL_SEAL) == 0) return fd.release();
+  if (written && base::seal_memory_file(fd.get())) return fd.release();
   return closed(fd);
 }
 
@@ -184,13 +178,13 @@ class PieceWriter {
 }  // namespace
 
 int sealed_memfd(std::string_view bytes) {
-  base::UniqueFd fd = new_memfd();
+  base::UniqueFd fd = base::new_memory_file();
   if (!fd) return -1;
   return sealed_or_closed(fd, write_all(fd.get(), bytes));
 }
 
 int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size) {
-  base::UniqueFd fd = new_memfd();
+  base::UniqueFd fd = base::new_memory_file();
   if (!fd) return -1;
   // Two buffers, one converted into while the other is written. A piece is big enough that
   // handing it to the writing thread costs little beside converting it, and the two stay small
@@ -220,8 +214,7 @@ int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_
 }
 
 std::optional<std::size_t> sealed_size(int fd) {
-  const int seals = ::fcntl(fd, F_GET_SEALS);
-  if (seals < 0 || (seals & kSeals) != kSeals) return std::nullopt;
+  if (!base::is_sealed_memory_file(fd)) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return static_cast<std::size_t>(info.st_size);

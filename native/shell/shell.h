@@ -61,7 +61,7 @@ enum class RunEvent {
 struct TextAnswer {
   std::string json;
   std::string key;
-  std::string text;
+  base::SharedText text;
 };
 
 // Answers one bridge request, once, from any thread: copies share the request, and only the

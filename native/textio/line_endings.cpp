@@ -88,10 +88,14 @@ bool mixed_eol(const LineEndingCounts& c) {
 }
 
 std::string normalize_to_lf(std::string text) {
-  char* data = text.data();
-  const std::size_t n = text.size();
+  text.resize(normalize_to_lf(text.data(), text.size()));
+  return text;
+}
+
+std::size_t normalize_to_lf(char* data, std::size_t n) {
+  if (n == 0) return 0;
   auto* first = static_cast<char*>(std::memchr(data, '\r', n));
-  if (first == nullptr) return text;
+  if (first == nullptr) return n;
   std::size_t read = static_cast<std::size_t>(first - data);
   std::size_t write = read;
   while (read < n) {  // data[read] is a CR
@@ -103,8 +107,7 @@ std::string normalize_to_lf(std::string text) {
     write += stop - read;
     read = stop;
   }
-  text.resize(write);
-  return text;
+  return write;
 }
 
 std::size_t size_with_eol(std::string_view lf_text, Eol eol) {

@@ -28,6 +28,8 @@ bool mixed_eol(const LineEndingCounts& counts);
 // CR LF, then every remaining CR, become LF. A text without CR comes back as it is; otherwise
 // the text is rewritten in its own buffer (it only shrinks), so no second copy is made.
 std::string normalize_to_lf(std::string text);
+// The same on size bytes at data, in place; answers the new size.
+std::size_t normalize_to_lf(char* data, std::size_t size);
 
 // The size of an LF-only text once its line ends are written as `eol`.
 std::size_t size_with_eol(std::string_view lf_text, Eol eol);

@@ -39,7 +39,10 @@ using ReadTextResult = base::Expected<ReadResult, AppError>;
 // The whole read of one file; `encoding` nothing means detect, `force` lifts the "large"
 // refusal. Only regular files are read: a device, FIFO or socket is refused ("io"), so no read
 // waits on what the file is. Touches only the file system; never throws on a file's content.
+// A file of at least `memory_file_from` bytes is read straight into a memory file, and a UTF-8
+// text is made there: the result's text then carries that file, sealed, for another process to
+// be handed without a copy (the text is the same either way).
 ReadTextResult read_text_file(std::string_view path, const std::optional<std::string>& encoding,
-                              bool force);
+                              bool force, std::uint64_t memory_file_from = std::uint64_t(-1));
 
 }  // namespace kelu::textio

@@ -9,6 +9,7 @@
 
 #include <ctime>
 
+#include "base/memory_file.h"
 #include "testing/special_files.h"
 #include "textio/test_files.h"
 
@@ -41,9 +42,10 @@ std::string with_controls(std::size_t controls) {
   return out;
 }
 
+// Reads the ordinary way, or with memory_file_from 0 every file through a memory file.
 ReadResult read_ok(const std::string& path, std::optional<std::string> encoding = {},
-                   bool force = false) {
-  auto result = read_text_file(path, encoding, force);
+                   bool force = false, std::uint64_t memory_file_from = std::uint64_t(-1)) {
+  auto result = read_text_file(path, encoding, force, memory_file_from);
   if (!result.ok()) {
     ADD_FAILURE() << result.error().code << ": " << result.error().message;
     return {};
@@ -55,7 +57,7 @@ AppError read_error(const std::string& path, std::optional<std::string> encoding
                     bool force = false) {
   auto result = read_text_file(path, encoding, force);
   if (!result.ok()) return result.error();
-  ADD_FAILURE() << "read succeeded: " << result.value().text;
+  ADD_FAILURE() << "read succeeded: " << result.value().text.view();
   return {};
 }
 
@@ -118,15 +120,28 @@ TEST(ReadTextFile, DetectsDecodesAndCountsLineEnds) {
   for (const auto& c : cases) {
     std::string path = dir.file("case" + std::to_string(i++));
     write_file(path, c.bytes);
-    ReadResult got = read_ok(path);
-    EXPECT_EQ(got.text, c.want.text) << path;
-    EXPECT_EQ(got.encoding, c.want.encoding) << path;
-    EXPECT_EQ(got.bom, c.want.bom) << path;
-    EXPECT_EQ(got.eol, c.want.eol) << path;
-    EXPECT_EQ(got.mixed_eol, c.want.mixed) << path;
-    EXPECT_EQ(got.lossy, c.want.lossy) << path;
-    EXPECT_FALSE(got.readonly) << path;
-    EXPECT_EQ(got.stat.size, c.bytes.size()) << path;
+    // Read through a memory file, the same text, which valid UTF-8 is made in: the sealed file
+    // holds exactly the text.
+    for (std::uint64_t memory_file_from : {std::uint64_t(-1), std::uint64_t(0)}) {
+      ReadResult got = read_ok(path, std::nullopt, false, memory_file_from);
+      EXPECT_EQ(got.text.view(), c.want.text) << path << " " << memory_file_from;
+      EXPECT_EQ(got.encoding, c.want.encoding) << path;
+      EXPECT_EQ(got.bom, c.want.bom) << path;
+      EXPECT_EQ(got.eol, c.want.eol) << path;
+      EXPECT_EQ(got.mixed_eol, c.want.mixed) << path;
+      EXPECT_EQ(got.lossy, c.want.lossy) << path;
+      EXPECT_FALSE(got.readonly) << path;
+      EXPECT_EQ(got.stat.size, c.bytes.size()) << path;
+      const bool made_in_file =
+          memory_file_from == 0 && std::string_view(c.want.encoding) == "UTF-8" && !c.want.lossy;
+      ASSERT_EQ(got.text.memory_file() >= 0, made_in_file) << path << " " << memory_file_from;
+      if (made_in_file) {
+        struct stat st {};
+        ASSERT_EQ(::fstat(got.text.memory_file(), &st), 0);
+        EXPECT_EQ(static_cast<std::size_t>(st.st_size), c.want.text.size()) << path;
+        EXPECT_TRUE(base::is_sealed_memory_file(got.text.memory_file())) << path;
+      }
+    }
   }
 }
 
@@ -168,7 +183,7 @@ TEST(ReadTextFile, GivenEncodingSkipsOnlyItsOwnMark) {
     std::string path = dir.file("case" + std::to_string(i++));
     write_file(path, std::string(c.bytes.data(), c.bytes.size()));
     ReadResult got = read_ok(path, c.encoding);
-    EXPECT_EQ(got.text, c.want.text) << c.encoding;
+    EXPECT_EQ(got.text.view(), c.want.text) << c.encoding;
     EXPECT_EQ(got.encoding, c.want.encoding) << c.encoding;
     EXPECT_EQ(got.bom, c.want.bom) << c.encoding;
     EXPECT_EQ(got.lossy, c.want.lossy) << c.encoding;
@@ -231,7 +246,7 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
   // Sparse files read as zero bytes: force a given encoding to skip the binary test.
   std::string at_limit = sparse("at", 52428800);
   ReadResult read = read_ok(at_limit, "latin1");
-  EXPECT_EQ(read.text.size(), 52428800u);
+  EXPECT_EQ(read.text.view().size(), 52428800u);
   EXPECT_EQ(read.stat.size, 52428800u);
 
   std::string over = sparse("over", 52428801);
@@ -239,7 +254,7 @@ TEST(ReadTextFile, SizeLimitsOnSparseFiles) {
             (AppError{.code = "large",
                       .message = "« " + over + " » fait 50 Mo : l'ouvrir peut être lent.",
                       .size = 52428801}));
-  EXPECT_EQ(read_ok(over, "latin1", true).text.size(), 52428801u);
+  EXPECT_EQ(read_ok(over, "latin1", true).text.view().size(), 52428801u);
 
   std::string huge = sparse("huge", 1073741825);
   const AppError huge_error{
@@ -312,12 +327,12 @@ TEST(ReadTextFile, AGrowingFileIsReadAsItWasWhenOpened) {
     return static_cast<std::size_t>(st.st_size);
   };
   while (size_now() == start.size()) ::usleep(1000);
-  for (int round = 0; round < 3; ++round) {
-    ReadResult got = read_ok(path, std::nullopt, true);
+  for (int round = 0; round < 4; ++round) {
+    ReadResult got = read_ok(path, std::nullopt, true, round % 2 == 0 ? std::uint64_t(-1) : 0);
     // The answered state is the one whose bytes the text holds: every later write shows as a
     // change of it.
-    EXPECT_EQ(got.stat.size, got.text.size());
-    EXPECT_EQ(got.text.substr(0, start.size()), start);
+    EXPECT_EQ(got.stat.size, got.text.view().size());
+    EXPECT_EQ(got.text.view().substr(0, start.size()), start);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/shared_text.h"
+
 namespace kelu::textio {
 
 enum class Eol { lf, crlf, cr };
@@ -19,7 +21,7 @@ struct FileStat {
 };
 
 struct ReadResult {
-  std::string text;  // LF line ends only
+  base::SharedText text;  // LF line ends only
   std::string encoding;
   bool bom = false;
   Eol eol = Eol::crlf;

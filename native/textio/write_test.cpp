@@ -90,7 +90,7 @@ TEST(WriteTextFile, RoundTripsInEveryKindWithEveryLineEnd) {
         auto read = read_text_file(path, c.encoding, false);
         ASSERT_TRUE(read.ok()) << c.encoding;
         const auto& got = read.value();
-        EXPECT_EQ(got.text, c.text) << c.encoding << " " << eol_name(eol) << " " << bom;
+        EXPECT_EQ(got.text.view(), c.text) << c.encoding << " " << eol_name(eol) << " " << bom;
         EXPECT_EQ(got.eol, eol) << c.encoding;
         EXPECT_FALSE(got.mixed_eol);
         EXPECT_FALSE(got.lossy);

@@ -1,5 +1,6 @@
 #include "shell/gtk/bulk_answer.h"
 
+#include <fcntl.h>
 #include <gio/gunixfdlist.h>
 
 #include <atomic>
@@ -64,7 +65,8 @@ void reply_split(Delivery& delivery, const char* carried, JSCValue* value) {
 // The text as a string made from its bytes (a NUL kept), not as JSON: the road without the
 // extension.
 void reply_with_string(Delivery& delivery) {
-  GBytes* bytes = g_bytes_new_static(delivery.answer.text.data(), delivery.answer.text.size());
+  const std::string_view held = delivery.answer.text.view();
+  GBytes* bytes = g_bytes_new_static(held.data(), held.size());
   JSCValue* text = jsc_value_new_string_from_bytes(delivery.context, bytes);
   g_bytes_unref(bytes);
   reply_split(delivery, "text", text);
@@ -97,7 +99,7 @@ void send_to_page(Delivery* delivery) {
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
       kTextMessage,
       g_variant_new("(tt)", static_cast<guint64>(delivery->id),
-                    static_cast<guint64>(delivery->answer.text.size())),
+                    static_cast<guint64>(delivery->answer.text.view().size())),
       fds);
   g_object_unref(fds);
   webkit_web_view_send_message_to_page(delivery->window->view, message, delivery->alive,
@@ -105,9 +107,12 @@ void send_to_page(Delivery* delivery) {
 }
 
 // Writing tens of megabytes into the memory file would hold the main loop: a worker does it.
+// A text made in a sealed memory file already is handed over as that file.
 void seal_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* delivery = static_cast<Delivery*>(data);
-  delivery->fd = base::UniqueFd(sealed_memfd(delivery->answer.text));
+  const int made = delivery->answer.text.memory_file();
+  delivery->fd = base::UniqueFd(made >= 0 ? ::fcntl(made, F_DUPFD_CLOEXEC, 0)
+                                          : sealed_memfd(delivery->answer.text.view()));
   g_task_return_boolean(task, TRUE);
 }
 
@@ -126,7 +131,7 @@ void reply_with_json(WebKitScriptMessageReply* reply, JSCContext* context,
 
 void reply_with_text(PageWindow& window, WebKitScriptMessageReply* reply, JSCContext* context,
                      TextAnswer answer) {
-  if (answer.text.size() <= kBulkThreshold)
+  if (answer.text.view().size() <= kBulkThreshold)
     return reply_with_json(reply, context, joined_json(std::move(answer)));
   auto* delivery = new Delivery(window, reply, context, std::move(answer));
   GTask* task = g_task_new(nullptr, nullptr, on_sealed, nullptr);
