@@ -56,14 +56,14 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
   }
   const path = target;
   for (;;) {
-    const written: Written = { text: doc.view.state.doc, meta: "" };
+    const written: Written = { text: doc.editor.state.doc, meta: "" };
     let stat: FileStat | typeof NEWER_ON_DISK;
     try {
       stat = await oneWriteAtATime(doc, async () => {
         // Checked after any earlier write of this document has answered, so never against it.
         if (guardNewer && (await newerOnDisk(ws, doc, path))) return NEWER_ON_DISK;
         // The text and settings of the moment the write starts.
-        written.text = doc.view.state.doc;
+        written.text = doc.editor.state.doc;
         written.meta = metaKey(doc);
         return ws.backend.writeText(path, textOf(written.text), doc.encoding, doc.bom, doc.eol);
       });
@@ -114,24 +114,24 @@ export function afterSave(
   doc: Doc,
   path: string,
   stat: FileStat,
-  written: Written = { text: doc.view.state.doc, meta: metaKey(doc) },
+  written: Written = { text: doc.editor.state.doc, meta: metaKey(doc) },
 ): void {
   const moved = path !== doc.path;
   doc.path = path;
   doc.untitled = 0;
   doc.saved = written.text;
   doc.savedMeta = written.meta;
-  doc.modified = !sameDoc(doc.view.state.doc, written.text) || metaKey(doc) !== written.meta;
+  doc.modified = !sameDoc(doc.editor.state.doc, written.text) || metaKey(doc) !== written.meta;
   doc.missing = false;
   doc.stat = stat;
   doc.knownStat = stat;
   doc.readonly = false;
   if (doc.banner?.kind !== "warn") doc.banner = null;
   if (moved && doc.langAuto) {
-    const lang = detectLanguage(path, doc.view.state.doc.line(1).text);
+    const lang = detectLanguage(path, doc.editor.state.doc.line(1).text);
     if (lang !== doc.lang) {
       doc.lang = lang;
-      void setLanguage(doc.view, lang);
+      void setLanguage(doc.editor, lang);
       ws.hooks.configureChecker(doc);
     }
   }

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { languageCompartment } from "../editor/editor";
+import { type EditorTarget, languageCompartment } from "../editor/editor";
 import { BANNERS, LARGE_FILE_CHARS } from "./doc";
 import { testWindow } from "./workspace.testing";
 
 afterEach(() => vi.useRealTimers());
 
-function type(view: import("@codemirror/view").EditorView, text: string) {
+function type(view: EditorTarget, text: string) {
   view.dispatch({ changes: { from: view.state.doc.length, insert: text }, userEvent: "input" });
 }
 
@@ -31,11 +31,11 @@ describe("documents of a window", () => {
     const doc = t.ws.createDoc({ path: "/home/ana/notes.txt", text: "abc" });
     t.ws.activateDoc(doc.id);
     expect(t.title).toBe("notes.txt (/home/ana) — KeluText");
-    type(doc.view, "d");
+    type(doc.editor, "d");
     expect(doc.modified).toBe(true);
     expect(t.title).toBe("• notes.txt (/home/ana) — KeluText");
     const { undo } = await import("@codemirror/commands");
-    undo(doc.view);
+    undo(doc.editor);
     expect(doc.modified).toBe(false);
     expect(t.title).toBe("notes.txt (/home/ana) — KeluText");
   });
@@ -90,12 +90,43 @@ describe("documents of a window", () => {
     expect(ws.flashText).toBe("B");
   });
 
+  it("only the shown document has a view; a hidden one keeps its text, selection, history and settings", async () => {
+    const t = testWindow();
+    const a = t.ws.createDoc({ path: "/a.txt", text: "un\ndeux" });
+    t.ws.activateDoc(a.id);
+    a.editor.dispatch({ selection: { anchor: 5 } });
+    type(a.editor, " trois");
+    const b = t.ws.newDoc();
+    const editors = () => t.ws.hooks.editors().querySelectorAll(".cm-editor");
+    expect([a.editor.view, b.editor.view?.dom.parentElement]).toEqual([null, b.host]);
+    expect(editors()).toHaveLength(1);
+    // Edits, undo and settings reach the hidden document's state and its flags.
+    type(a.editor, "!");
+    t.ws.setDocLanguage(a, "python");
+    const { undo } = await import("@codemirror/commands");
+    undo(a.editor);
+    undo(a.editor);
+    expect([a.editor.state.doc.toString(), a.modified]).toEqual(["un\ndeux", false]);
+    type(a.editor, "?");
+    await vi.waitFor(() => expect(languageCompartment.get(a.editor.state)).not.toEqual([]), { timeout: 15000 });
+    t.ws.activateDoc(a.id);
+    expect([b.editor.view, a.editor.view?.state.doc.toString(), a.editor.view?.state.selection.main.head]).toEqual([
+      null,
+      "un\ndeux?",
+      5,
+    ]);
+    expect(t.title).toBe("• a.txt (/) — KeluText");
+    expect(a.host.querySelector(".cm-content")?.textContent).toBe("undeux?");
+    t.ws.disposeDoc(a);
+    expect(editors()).toHaveLength(0);
+  });
+
   it("a language chosen by hand replaces the detected one once loaded", async () => {
     const { ws } = testWindow();
     const doc = ws.createDoc({ path: "/a.txt", text: "x = 1" });
     ws.setDocLanguage(doc, "python");
     expect([doc.lang, doc.langAuto]).toEqual(["python", false]);
     // A language chunk may take a while to import on a loaded machine.
-    await vi.waitFor(() => expect(languageCompartment.get(doc.view.state)).not.toEqual([]), { timeout: 15000 });
+    await vi.waitFor(() => expect(languageCompartment.get(doc.editor.state)).not.toEqual([]), { timeout: 15000 });
   });
 });
