@@ -211,6 +211,40 @@ export default [
     },
   },
   {
+    name: "the strings the extension makes from answer texts are the page decoder's strings",
+    async run({ browser, appdata }) {
+      await waitFor(() => browser.execute(() => typeof window.__keluBulk === "object"), "the page and its extension");
+      const file = join(appdata, "read.txt");
+      // [name, text, whether the page gets the bytes (Latin-1 characters only) or the string]
+      const cases = [
+        ...texts().filter(([, text]) => Buffer.byteLength(text) > THRESHOLD).map(([name, text]) => [name, text, !/[^\u0000-\u00ff]/.test(text)]),
+        ["ASCII over several threads' parts", "a".repeat(6_000_000) + "b", true],
+        ["Latin-1 with NUL", `${FILLER}\u0000ÿ`, true],
+        ["one wide character at the very end", "x".repeat(6_000_000) + "€", false],
+        ["accents cut among threads' parts", "éàœ😀\n".repeat(700_000), false],
+      ];
+      for (const [name, text, bytes] of cases) {
+        writeFileSync(file, Buffer.concat([MARK, Buffer.from(text, "utf8")]));
+        const got = await browser.executeAsync(function (path, done) {
+          window.webkit.messageHandlers.kelu
+            .postMessage(JSON.stringify({ cmd: "read_text", args: { path, encoding: "UTF-8", force: true } }))
+            .then((reply) => {
+              const taken = window.__keluBulk.takeText(reply.bulk);
+              const again = window.__keluBulk.takeText(reply.bulk);
+              const bytes = taken instanceof Uint8Array;
+              window.__taken = bytes ? new TextDecoder("utf-8", { ignoreBOM: true }).decode(taken) : taken;
+              done({ bytes, again, length: window.__taken.length });
+            }, (error) => done({ failed: String(error) }));
+        }, file);
+        assert.equal(got.failed, undefined, name);
+        assert.equal(got.bytes, bytes, `${name}: bytes or string`);
+        assert.equal(got.again, null, `${name}: taken once`);
+        assert.equal(got.length, text.length, name);
+        assert.ok(await browser.execute((expected) => window.__taken === expected, text), `${name}: the text`);
+      }
+    },
+  },
+  {
     name: "without its web process extension the program answers big texts all the same",
     get program() {
       return withoutExtension();

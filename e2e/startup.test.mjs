@@ -2,7 +2,7 @@
 // instance that the driver started.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { bridge, countEvents, editorReady, eventCount, focusWindow, launch, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
@@ -12,14 +12,37 @@ function instanceReady(context) {
   return waitFor(() => existsSync(instanceFile(context)), "instance.json");
 }
 
-// Whether the instance that the driver started is still a process.
-function instanceRunning(context) {
+// The instance that the driver started, while it is a process that has not ended: an ended one
+// the driver has not reaped yet is a zombie, gone as far as the program is concerned.
+function runningInstance(context) {
+  let pids;
   try {
-    execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"]);
-    return true;
+    const listed = execFileSync("pgrep", ["-P", String(context.driver.pid), "kelutext"], { encoding: "utf8" });
+    pids = listed.split("\n").filter(Boolean);
   } catch {
-    return false;
+    return null;
   }
+  return pids.find((pid) => processState(pid, "stat").split(") ")[1]?.[0] !== "Z") ?? null;
+}
+
+function processState(pid, file) {
+  try {
+    return readFileSync(`/proc/${pid}/${file}`, "utf8");
+  } catch {
+    return "";
+  }
+}
+
+// Where each thread of a process waits, for a failure message that says why it did not end.
+function threadWaits(pid) {
+  let threads = [];
+  try {
+    threads = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return "gone";
+  }
+  const wait = (tid) => `${processState(pid, `task/${tid}/comm`).trim()}:${processState(pid, `task/${tid}/wchan`)}`;
+  return threads.map(wait).join(", ");
 }
 
 async function windowCount(context) {
@@ -140,7 +163,12 @@ export default [
         }, 100);
       });
       await waitFor(() => !existsSync(instanceFile(context)), "instance.json to go");
-      await waitFor(() => !instanceRunning(context), "the instance to end");
+      try {
+        await waitFor(() => !runningInstance(context), "the instance to end");
+      } catch (error) {
+        const pid = runningInstance(context);
+        throw new Error(`${error.message}; its threads wait in: ${pid ? threadWaits(pid) : "gone"}`);
+      }
     },
   },
 ];

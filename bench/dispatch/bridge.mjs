@@ -61,9 +61,9 @@ function timeInPage(browser, cmd, args, count) {
 }
 
 // Reads and saves as the page's command wrappers do (ui/src/shell/bulk.ts): a big answer text
-// taken from the web process extension and decoded, a big string handed to it to send apart as
-// its UTF-8 bytes. Answers the mean milliseconds of `count` rounds, the mean of the decoding (or
-// the handing over) alone, and the text's length.
+// taken from the web process extension as a string (or as bytes the page decodes), a big string handed to it to send apart as
+// its UTF-8 bytes. Answers the mean milliseconds of `count` rounds, the mean of the taking of
+// the string (or the handing over) alone, and the text's length.
 function timeTextInPage(browser, what, path, target, count) {
   return browser.executeAsync(
     async function (what, path, target, count, done) {
@@ -74,9 +74,9 @@ function timeTextInPage(browser, what, path, target, count) {
       const read = async () => {
         const reply = await post({ cmd: "read_text", args: { path, encoding: null, force: true } });
         const value = JSON.parse(reply.json);
-        const bytes = window.__keluBulk.take(reply.bulk);
         const start = performance.now();
-        value[reply.key] = decoder.decode(bytes);
+        const taken = window.__keluBulk.takeText(reply.bulk);
+        value[reply.key] = typeof taken === "string" ? taken : decoder.decode(taken);
         step += performance.now() - start;
         return value;
       };
@@ -197,7 +197,7 @@ try {
     console.log(
       `read_text of ${(size / 1e6).toFixed(0)} MB ${kind}: page ${page.ms.toFixed(0)} ms, native ${native.toFixed(0)} ms, ` +
         `ratio ${(page.ms / native).toFixed(2)} (goal ≤ ${kind === "ascii" ? 2 : 3}); ` +
-        `of the page's time, the engine's decoder ${page.step.toFixed(0)} ms`,
+        `of the page's time, taking the string from the extension ${page.step.toFixed(0)} ms`,
     );
   }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/utf8.h"
 #include "json/args.h"
+#include "shell/bridge_request.h"
 #include "textio/records.h"
 
 namespace kelu::commands {
@@ -13,6 +15,7 @@ namespace {
 CommandArgs::Value decode_key(json::Args& args, const ArgKey& key) {
   switch (key.type) {
     case ArgType::Text:
+    case ArgType::TextBytes:
       if (key.optional) {
         std::optional<std::string> text;
         if (args.optional_string(key.name, text) && text) return std::move(*text);
@@ -44,6 +47,12 @@ CommandArgs::Value decode_key(json::Args& args, const ArgKey& key) {
   return std::monostate{};
 }
 
+// A decoded text as a string of its own: moved out, or copied from where it is held.
+std::string string_of(CommandArgs::Value& value) {
+  if (const auto* held = std::get_if<base::SharedText>(&value)) return std::string(held->view());
+  return std::get<std::string>(std::move(value));
+}
+
 }  // namespace
 
 CommandArgs::CommandArgs(std::span<const ArgKey> keys, std::vector<Value> values)
@@ -56,13 +65,19 @@ CommandArgs::Value& CommandArgs::at(std::string_view key) {
 }
 
 std::string CommandArgs::text(std::string_view key) {
-  return std::get<std::string>(std::move(at(key)));
+  return string_of(at(key));
+}
+
+base::SharedText CommandArgs::shared_text(std::string_view key) {
+  Value& value = at(key);
+  if (auto* held = std::get_if<base::SharedText>(&value)) return std::move(*held);
+  return base::SharedText(std::get<std::string>(std::move(value)));
 }
 
 std::optional<std::string> CommandArgs::maybe_text(std::string_view key) {
   Value& value = at(key);
   if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
-  return std::get<std::string>(std::move(value));
+  return string_of(value);
 }
 
 bool CommandArgs::flag(std::string_view key) {
@@ -83,11 +98,23 @@ json::Json CommandArgs::value(std::string_view key) {
 }
 
 base::Expected<CommandArgs> decode_args(std::string_view command, std::span<const ArgKey> keys,
-                                        json::Json& object) {
+                                        json::Json& object, std::vector<shell::HeldText>& held) {
   json::Args args = json::Args::taking(command, object);
   std::vector<CommandArgs::Value> values;
   values.reserve(keys.size());
   for (const ArgKey& key : keys) {
+    const auto apart = std::find_if(held.begin(), held.end(), [&](const shell::HeldText& text) {
+      return text.key == key.name;
+    });
+    if (apart != held.end()) {
+      if (key.type != ArgType::TextBytes && !base::is_valid_utf8(apart->text.view()))
+        return base::failure(shell::held_text_error(apart->key, "n'est pas de l'UTF-8"));
+      if (key.type == ArgType::Text || key.type == ArgType::TextBytes) {
+        values.emplace_back(std::move(apart->text));
+        continue;
+      }
+      if (object.is_object()) object[apart->key] = std::string(apart->text.view());
+    }
     values.push_back(decode_key(args, key));
     if (args.failed()) return base::failure(args.error());
   }

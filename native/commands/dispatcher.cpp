@@ -65,16 +65,17 @@ const std::vector<Command>& command_table() {
             file_job_failed}},
       {"write_text",
        {{"path", ArgType::Text},
-        {"text", ArgType::Text},
+        {"text", ArgType::TextBytes},
         {"encoding", ArgType::Text},
         {"bom", ArgType::Flag},
         {"eol", ArgType::LineEnding}},
        Task{[](Call& call) -> Job {
-              // Shared, so that copies of the job never copy the text.
-              auto args = std::make_shared<const WriteTextArgs>(WriteTextArgs{
-                  call.args.text("path"), call.args.text("text"), call.args.text("encoding"),
-                  call.args.flag("bom"), *eol_from_json(call.args.text("eol"))});
-              return [args] { return write_text_job(*args); };
+              // The text stays where it arrived: copies of the job share it.
+              return [args = WriteTextArgs{call.args.text("path"), call.args.shared_text("text"),
+                                           call.args.text("encoding"), call.args.flag("bom"),
+                                           *eol_from_json(call.args.text("eol"))}] {
+                return write_text_job(args);
+              };
             },
             file_job_failed}},
       {"stat_files",
@@ -152,7 +153,8 @@ void dispatch(Services& services, shell::Shell& shell, shell::CommandRequest& re
               const shell::Responder& responder) {
   const Command* command = find_command(request.command);
   if (!command) return responder.reject("Commande inconnue : " + base::guillemets(request.command));
-  base::Expected<CommandArgs> args = decode_args(command->name, command->keys, request.args);
+  base::Expected<CommandArgs> args =
+      decode_args(command->name, command->keys, request.args, request.held);
   if (!args.ok()) return responder.reject(std::move(args).error());
   Call call{services, shell, request.window, *args};
   try {

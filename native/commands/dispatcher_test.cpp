@@ -118,10 +118,11 @@ class Dispatcher : public ::testing::Test {
     return *json::parse(text);
   }
 
-  Outcome call(const std::string& command, Json args, const std::string& window = "main") {
+  Outcome call(const std::string& command, Json args, const std::string& window = "main",
+               std::vector<shell::HeldText> held = {}) {
     auto answered = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> outcome = answered->get_future();
-    handler_(shell_, {window, command, std::move(args)},
+    handler_(shell_, {window, command, std::move(args), std::move(held)},
              shell::Responder([answered](bool accepted, std::string text) {
                answered->set_value({accepted, *json::parse(text)});
              }));
@@ -299,6 +300,46 @@ TEST_F(Dispatcher, FileCommandsAnswerTheTextLayerRecords) {
                                                      "bom":false,"eol":"lf"})"));
   EXPECT_EQ(json::dump_compact(unknown.value),
             R"({"code":"encoding","message":"Encodage inconnu : klingon"})");
+}
+
+// Strings the page sent apart (their keys null in the JSON) reach the commands; they are checked
+// to be UTF-8 wherever a command needs them to be, and write_text takes its text as it is.
+TEST_F(Dispatcher, StringsSentApartAreCheckedWhereTheCommandNeedsIt) {
+  const auto held = [](std::string key, std::string text) {
+    return std::vector<shell::HeldText>{{std::move(key), base::SharedText(std::move(text))}};
+  };
+  const auto write = [&](std::string encoding, std::string text) {
+    Json args = args_from(R"({"path":"DIR/out.txt","text":null,"bom":false,"eol":"lf"})");
+    args["encoding"] = std::move(encoding);
+    return call("write_text", std::move(args), "main", held("text", std::move(text)));
+  };
+  const auto written = [&] {
+    std::ifstream in(folder_.path() / "out.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const std::string text : {"é\nb", "a\xFF\nb"}) {
+    ASSERT_TRUE(write("UTF-8", text).accepted);
+    EXPECT_EQ(written(), text);
+  }
+  Outcome latin = write("windows-1252", "a\nb\xFF");
+  EXPECT_EQ(latin.value["code"], "unmappable");
+  EXPECT_EQ(latin.value["line"], 2);
+  EXPECT_EQ(written(), "a\xFF\nb");
+
+  // A text key of any other command: checked before anything runs.
+  Json add = *json::parse(R"({"add":null})");
+  EXPECT_EQ(call("recent_files", add, "main", held("add", "/é")).value, Json::array({"/é"}));
+  Outcome refused = call("recent_files", add, "main", held("add", "/\xC3"));
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_EQ(refused.value,
+            "message du pont illisible : le texte de « add » envoyé à part n'est pas de l'UTF-8");
+  EXPECT_EQ(call("recent_files", Json::object()).value, Json::array({"/é"}));
+  // A key of another type is decoded as if its string had stayed in the JSON.
+  Outcome flag =
+      call("recent_files", *json::parse(R"({"clear":null})"), "main", held("clear", "yes"));
+  EXPECT_EQ(flag.value,
+            "invalid args `clear` for command `recent_files`: invalid type: string \"yes\", "
+            "expected a boolean");
 }
 
 TEST_F(Dispatcher, LaunchesAreTakenOncePerWindow) {

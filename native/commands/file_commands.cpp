@@ -29,7 +29,8 @@ Reply read_text_job(const ReadTextArgs& args) {
 }
 
 Reply write_text_job(const WriteTextArgs& args) {
-  auto result = textio::write_text_file(args.path, args.text, args.encoding, args.bom, args.eol);
+  auto result =
+      textio::write_text_file(args.path, args.text.view(), args.encoding, args.bom, args.eol);
   if (!result.ok()) return file_rejection(result.error());
   return {true, json::dump_compact(to_json(result.value())), {}};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_text.h"
 #include "commands/reply.h"
 #include "json/json.h"
 #include "textio/records.h"
@@ -21,7 +22,7 @@ struct ReadTextArgs {
 
 struct WriteTextArgs {
   std::string path;
-  std::string text;
+  base::SharedText text;
   std::string encoding;
   bool bom = false;
   textio::Eol eol = textio::Eol::lf;

@@ -50,14 +50,14 @@ TEST(FileJobs, AnswersAndRejectionsAsJsonTextWithTheReadTextApart) {
   run(
       runtime,
       [&] {
-        return write_text_job({path, "trois\n", "windows-1252", true, Eol::crlf});
+        return write_text_job({path, base::SharedText("trois\n"), "windows-1252", true, Eol::crlf});
       },
       collect);
   ASSERT_TRUE(loop.run_one());
   run(
       runtime,
       [&] {
-        return write_text_job({path, "☃", "latin1", false, Eol::lf});
+        return write_text_job({path, base::SharedText("☃"), "latin1", false, Eol::lf});
       },
       collect);
   ASSERT_TRUE(loop.run_one());

@@ -39,6 +39,11 @@ std::optional<std::string> lone_surrogate_refusal(std::string_view text) {
 
 }  // namespace
 
+std::string held_text_error(std::string_view key, std::string_view what) {
+  return "message du pont illisible : le texte de " + base::guillemets(key) + " envoyé à part " +
+         std::string(what);
+}
+
 base::Expected<BridgeRequest> read_request(std::string_view text) {
   auto message = json::parse(text);
   if (!message.ok()) {
@@ -49,7 +54,7 @@ base::Expected<BridgeRequest> read_request(std::string_view text) {
   const auto cmd = message->find("cmd");
   if (cmd == message->end() || !cmd->is_string())
     return base::failure(std::string("message du pont illisible : le nom de la commande manque"));
-  BridgeRequest request{cmd->get<std::string>(), json::Json::object(), {}};
+  BridgeRequest request{cmd->get<std::string>(), json::Json::object(), {}, {}};
   // Arguments that are not an object carry no key: the command then answers as for any
   // missing key, naming it, or normally when it needs none.
   if (const auto args = message->find("args"); args != message->end() && args->is_object())
@@ -68,6 +73,11 @@ base::Expected<BridgeRequest> read_request(std::string_view text) {
     }
   }
   return request;
+}
+
+void put_held_in_args(BridgeRequest& request) {
+  for (const HeldText& held : request.held) request.args[held.key] = std::string(held.text.view());
+  request.held.clear();
 }
 
 std::optional<std::string_view> shell_operation(std::string_view command) {

@@ -37,10 +37,19 @@ struct BridgeRequest {
   std::string command;
   json::Json args;  // always an object: empty when the message has none, or not an object
   std::vector<BulkArgument> bulk;
+  std::vector<HeldText> held;  // the strings of bulk once they have arrived, in its order
 };
+
+// The rejection of a request whose string of args[key] sent apart is not as it must be: what
+// says how (a French phrase, as "n'est pas arrivé").
+std::string held_text_error(std::string_view key, std::string_view what);
 
 // Reads a message; on failure the French rejection text.
 base::Expected<BridgeRequest> read_request(std::string_view text);
+
+// Puts the strings sent apart back at their keys (copies of their bytes), for the shell
+// operations, which take JSON alone.
+void put_held_in_args(BridgeRequest& request);
 
 // Commands named "shell:OPERATION" are shell operations, checked against the page grants; the
 // operation name, or nothing for the program's own commands.

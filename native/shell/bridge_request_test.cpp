@@ -32,6 +32,11 @@ TEST(BridgeRequest, StringsSentApartAreNamedByKeyAndUpload) {
   request = read_request(R"({"cmd":"write_text","args":{},"bulk":{"text":0}})");
   ASSERT_TRUE(request.ok()) << request.error();
   EXPECT_EQ(request->bulk.size(), 1u);
+  // For a shell operation, which takes JSON alone, the strings go back at their keys.
+  request->held.push_back({"text", base::SharedText(std::string("é\0b", 4))});
+  put_held_in_args(*request);
+  EXPECT_EQ(request->args, json::Json({{"text", std::string("é\0b", 4)}}));
+  EXPECT_TRUE(request->held.empty());
 }
 
 TEST(BridgeRequest, JoinedJsonPutsTheTextBackInItsPlace) {

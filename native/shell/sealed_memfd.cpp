@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/unique_fd.h"
@@ -99,6 +104,83 @@ unsigned char* utf8_piece(const std::uint16_t* units, std::size_t from, std::siz
   return out;
 }
 
+// Writes pieces into a file on a thread of its own, one piece at a time, while its caller makes
+// the next: filling a memory file's new pages costs the kernel about as much as converting them.
+class PieceWriter {
+ public:
+  explicit PieceWriter(int fd) : fd_(fd) {}
+  ~PieceWriter() { finish(); }
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+
+  // Hands over bytes, which must stay as they are until the next call or finish(); waits for
+  // the piece before. False, errno set, when a write failed (nothing more is written then).
+  bool write(std::string_view bytes) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !pending_; });
+    if (failed_) {
+      errno = error_;
+      return false;
+    }
+    if (alone_) return write_all(fd_, bytes);
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { run(); });
+      } catch (const std::system_error&) {
+        alone_ = true;  // no thread to be had: this one writes, as it converts
+        return write_all(fd_, bytes);
+      }
+    }
+    piece_ = bytes;
+    pending_ = true;
+    changed_.notify_all();
+    return true;
+  }
+
+  // Waits for the last piece and ends the thread; false, errno set, when a write failed.
+  bool finish() {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return !pending_; });
+      ending_ = true;
+      changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    if (failed_) errno = error_;
+    return !failed_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return pending_ || ending_; });
+      if (!pending_) return;
+      lock.unlock();
+      const bool written = write_all(fd_, piece_);
+      const int error = errno;
+      lock.lock();
+      if (!written) {
+        failed_ = true;
+        error_ = error;
+      }
+      pending_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string_view piece_;
+  bool pending_ = false;  // piece_ waits for the thread or is being written
+  bool ending_ = false;
+  bool failed_ = false;
+  int error_ = 0;
+  bool alone_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 int sealed_memfd(std::string_view bytes) {
@@ -110,25 +192,31 @@ int sealed_memfd(std::string_view bytes) {
 int sealed_utf8_memfd(const std::uint16_t* units, std::size_t length, std::size_t* size) {
   base::UniqueFd fd = new_memfd();
   if (!fd) return -1;
-  // A piece small enough to stay in the processor's cache between converting and writing.
-  constexpr std::size_t kPiece = 32 * 1024;
-  std::vector<unsigned char> out(3 * kPiece);
+  // Two buffers, one converted into while the other is written. A piece is big enough that
+  // handing it to the writing thread costs little beside converting it, and the two stay small
+  // enough for the processor's cache.
+  constexpr std::size_t kPiece = kUtf8PieceUnits;
+  std::vector<unsigned char> out[2];
   *size = 0;
-  for (std::size_t at = 0; at < length;) {
+  PieceWriter writer(fd.get());
+  for (std::size_t at = 0, piece = 0; at < length; ++piece) {
+    std::vector<unsigned char>& buffer = out[piece % 2];
+    buffer.resize(3 * std::min(kPiece, length - at));
     std::size_t taken = 0;
     unsigned char* end =
-        utf8_piece(units, at, std::min(length, at + kPiece), length, out.data(), &taken);
+        utf8_piece(units, at, std::min(length, at + kPiece), length, buffer.data(), &taken);
     if (!end) {
+      writer.finish();
       errno = EILSEQ;
       return closed(fd);
     }
-    const auto bytes = static_cast<std::size_t>(end - out.data());
-    if (!write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(out.data()), bytes)))
+    const auto bytes = static_cast<std::size_t>(end - buffer.data());
+    if (!writer.write(std::string_view(reinterpret_cast<const char*>(buffer.data()), bytes)))
       return closed(fd);
     *size += bytes;
     at += taken;
   }
-  return sealed_or_closed(fd, true);
+  return sealed_or_closed(fd, writer.finish());
 }
 
 std::optional<std::size_t> sealed_size(int fd) {
@@ -150,23 +238,17 @@ bool read_sealed(int fd, char* out, std::size_t size) {
   return true;
 }
 
-std::optional<std::string> sealed_contents(int fd) {
+std::optional<base::SharedText> map_sealed(int fd) {
   const auto size = sealed_size(fd);
   if (!size) return std::nullopt;
-  // Mapped a window at a time rather than read: the string is filled once, without first being
-  // zeroed, and no more than one window of the file is mapped into this process at once.
-  constexpr std::size_t kWindow = 8 << 20;
-  std::string contents;
-  contents.reserve(*size);
-  for (std::size_t at = 0; at < *size; at += kWindow) {
-    const std::size_t length = std::min(kWindow, *size - at);
-    void* mapped =
-        ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(at));
-    if (mapped == MAP_FAILED) return std::nullopt;
-    contents.append(static_cast<const char*>(mapped), length);
-    ::munmap(mapped, length);
-  }
-  return contents;
+  if (*size == 0) return base::SharedText(std::string());
+  // Sealed, the file can no longer change under a shared read-only mapping.
+  void* mapped = ::mmap(nullptr, *size, PROT_READ, MAP_SHARED, fd, 0);
+  if (mapped == MAP_FAILED) return std::nullopt;
+  std::shared_ptr<const void> owner(
+      mapped, [size = *size](const void* at) { ::munmap(const_cast<void*>(at), size); });
+  return base::SharedText(std::move(owner),
+                          std::string_view(static_cast<const char*>(mapped), *size));
 }
 
 }  // namespace kelu::shell

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,16 @@ TEST(SealedMemfd, HoldsTheBytesAndCannotChange) {
     std::string read(bytes.size(), '\0');
     ASSERT_TRUE(read_sealed(fd, read.data(), read.size()));
     EXPECT_EQ(read, bytes);
-    EXPECT_EQ(sealed_contents(fd), bytes);
+    std::optional<base::SharedText> mapped = map_sealed(fd);
+    ASSERT_TRUE(mapped);
     EXPECT_EQ(::write(fd, "y", 1), -1);
     EXPECT_NE(::ftruncate(fd, static_cast<off_t>(bytes.size() + 1)), 0);
     EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
     ::close(fd);
+    // The mapping, and every copy of it, outlives the descriptor.
+    const base::SharedText copy = *mapped;
+    mapped.reset();
+    EXPECT_EQ(copy.view(), bytes);
   }
 }
 
@@ -40,9 +46,9 @@ std::string utf8_through_memfd(const std::vector<std::uint16_t>& units) {
   const int fd = sealed_utf8_memfd(units.data(), units.size(), &size);
   if (fd < 0) return "refused";
   EXPECT_EQ(sealed_size(fd), size);
-  auto contents = sealed_contents(fd);
+  std::optional<base::SharedText> contents = map_sealed(fd);
   ::close(fd);
-  return contents.value_or("unreadable");
+  return contents ? std::string(contents->view()) : "unreadable";
 }
 
 TEST(SealedMemfd, HoldsTheUtf8OfUtf16TextAndRefusesLoneSurrogates) {
@@ -62,14 +68,19 @@ TEST(SealedMemfd, HoldsTheUtf8OfUtf16TextAndRefusesLoneSurrogates) {
       {'a', 'b', 'c', 0xD800}, {0xDC00, 'a', 'b', 'c'}, {'a', 0xD800, 'b'}, {0xDBFF, 0xDBFF}};
   for (const auto& units : lone) EXPECT_EQ(utf8_through_memfd(units), "refused");
 
-  // Past the converter's piece of 32 Ki units, with a pair across each piece's end.
-  std::u16string long_text(100000, u'x');
-  std::string long_utf8(100000, 'x');
-  for (std::size_t at : {32767u, 65535u}) long_text.replace(at, 2, u"😀");
-  for (std::size_t at : {65535u, 32767u}) long_utf8.replace(at, 2, "\xF0\x9F\x98\x80");
+  // Past the converter's pieces, with a pair across each piece's end; a lone surrogate in the
+  // first piece or the last.
+  constexpr std::size_t piece = kUtf8PieceUnits;
+  std::u16string long_text(3 * piece + 5, u'x');
+  std::string long_utf8(3 * piece + 5, 'x');
+  for (std::size_t at : {piece - 1, 2 * piece - 1}) long_text.replace(at, 2, u"😀");
+  for (std::size_t at : {2 * piece - 1, piece - 1}) long_utf8.replace(at, 2, "\xF0\x9F\x98\x80");
   EXPECT_EQ(utf8_through_memfd(units_of(long_text)), long_utf8);
-  long_text.back() = 0xD83D;
-  EXPECT_EQ(utf8_through_memfd(units_of(long_text)), "refused");
+  for (std::size_t at : {std::size_t{10}, long_text.size() - 1}) {
+    std::u16string lone_text = long_text;
+    lone_text[at] = 0xD83D;
+    EXPECT_EQ(utf8_through_memfd(units_of(lone_text)), "refused");
+  }
 }
 
 TEST(SealedMemfd, AnyOtherDescriptorIsNotReadAtAll) {
@@ -79,7 +90,7 @@ TEST(SealedMemfd, AnyOtherDescriptorIsNotReadAtAll) {
   // A memory file still open to writing could change under its reader.
   const int open_file = memfd_create("open", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   EXPECT_EQ(sealed_size(open_file), std::nullopt);
-  EXPECT_EQ(sealed_contents(open_file), std::nullopt);
+  EXPECT_FALSE(map_sealed(open_file));
   EXPECT_EQ(sealed_size(-1), std::nullopt);
   for (int fd : {sockets[0], sockets[1], open_file}) ::close(fd);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/shared_text.h"
 #include "base/status.h"
 #include "json/json.h"
 
@@ -88,11 +89,20 @@ class Responder {
   std::shared_ptr<State> state_;
 };
 
+// A string argument the page sent apart from its request's JSON, where its key holds null: its
+// bytes as they arrived (UTF-8 as the page's extension made them, not checked again), never
+// copied on the way to the command.
+struct HeldText {
+  std::string key;
+  base::SharedText text;
+};
+
 // One request of a page for one of the program's own commands.
 struct CommandRequest {
-  std::string window;   // label of the calling window
-  std::string command;  // the name as the page sent it
-  Json args;            // the page's argument object
+  std::string window;            // label of the calling window
+  std::string command;           // the name as the page sent it
+  Json args;                     // the page's argument object
+  std::vector<HeldText> held{};  // its strings sent apart
 };
 
 // Every member may be called from any thread unless it says otherwise. Whatever touches a

@@ -42,6 +42,10 @@ int write_with_eol(int fd, std::string_view mark, std::string_view lf_text, Eol 
 base::Expected<std::string, AppError> encode_text(const EncodingKind& kind, std::string_view text,
                                                   Eol eol, std::string_view mark,
                                                   std::string_view encoding) {
+  // The encoders read UTF-8: bytes that are not, from a source that did not check them, stop
+  // the save at their first ill-formed sequence, told as the replacement character.
+  if (const std::size_t valid = base::valid_utf8_prefix(text); valid < text.size())
+    return base::failure(unmappable_error(text, valid, 0xFFFD, encoding));
   std::string converted;
   std::string_view body = text;
   if (eol != Eol::lf) {

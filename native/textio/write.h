@@ -13,9 +13,10 @@ namespace kelu::textio {
 
 using WriteTextResult = base::Expected<FileStat, AppError>;
 
-// Brings every line break of `text` (valid UTF-8) to LF, applies `eol`, puts the byte-order
-// mark in front for a Unicode encoding when `bom` is set, encodes, and replaces the file.
-// Answers the file's new state. Every character is checked before the disk is touched.
+// Brings every line break of `text` (UTF-8) to LF, applies `eol`, puts the byte-order mark in
+// front for a Unicode encoding when `bom` is set, encodes, and replaces the file. Answers the
+// file's new state. Every character is checked before the disk is touched; in UTF-8 the bytes go
+// out as they are, in any other encoding an ill-formed sequence is refused as "unmappable".
 WriteTextResult write_text_file(std::string_view path, std::string_view text,
                                 std::string_view encoding, bool bom, Eol eol);
 

@@ -127,6 +127,29 @@ TEST(WriteTextFile, UnmappableCharacterWithItsLineUnderEveryLineEnd) {
   EXPECT_EQ(read_file(path), "old");
 }
 
+// Bytes that are not UTF-8 (from a source that did not check them) go out as they are in UTF-8
+// and stop every other encoding at their first ill-formed sequence, the file left as it was.
+TEST(WriteTextFile, IllFormedBytesAreKeptInUtf8AndRefusedElsewhere) {
+  TempDir dir;
+  std::string path = dir.file("kept.txt");
+  const std::string ill_formed[] = {"un\ndeux \xFF", "un\ndeux \xC3", "un\ndeux \xED\xA0\x80 é"};
+  for (const std::string& text : ill_formed) {
+    write_ok(path, text, "UTF-8", false, Eol::lf);
+    EXPECT_EQ(read_file(path), text);
+    for (const char* encoding : {"windows-1252", "ISO-8859-1", "UTF-16LE", "Shift_JIS"}) {
+      EXPECT_EQ(write_error(path, text, encoding, Eol::crlf),
+                (AppError{.code = "unmappable",
+                          .message = "Le caractère « \uFFFD » (ligne 2) n'existe pas dans "
+                                     "l'encodage " +
+                                     std::string(encoding) + ".",
+                          .ch = "\uFFFD",
+                          .line = 2}))
+          << encoding;
+    }
+    EXPECT_EQ(read_file(path), text);
+  }
+}
+
 TEST(WriteTextFile, Refusals) {
   TempDir dir;
   std::string existing = dir.file("existing");

@@ -81,12 +81,15 @@ void route(PageWindow& window, BridgeRequest request, Responder responder) {
     if (!config::granted(*operation, window.label)) {
       responder.reject(Json(refused_operation(*operation, window.label)));
     } else {
+      put_held_in_args(request);
       run_operation(window, std::string(*operation), request.args, responder);
     }
     return;
   }
-  window.shell.command(window, {window.label, std::move(request.command), std::move(request.args)},
-                       responder);
+  window.shell.command(
+      window,
+      {window.label, std::move(request.command), std::move(request.args), std::move(request.held)},
+      responder);
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/quote.h"
-#include "base/utf8.h"
 #include "shell/gtk/messages.h"
 #include "shell/gtk/page_window.h"
 #include "shell/sealed_memfd.h"
@@ -40,44 +38,37 @@ gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, PageWi
   return TRUE;
 }
 
-// The strings of one request, read on a worker. Owns a reference to `alive` and the files.
+// The strings of one request, mapped on a worker. Owns a reference to `alive` and the files.
 struct Taking {
   GCancellable* alive;
   BridgeRequest request;
   Responder responder;
   std::function<void(BridgeRequest, Responder)> ready;
   std::vector<base::UniqueFd> fds;  // one per entry of request.bulk
-  std::vector<std::string> texts;
   std::string error;
 
   ~Taking() { g_object_unref(alive); }
 };
 
-std::string bulk_error(const BulkArgument& argument, std::string_view what) {
-  return "message du pont illisible : le texte de " + base::guillemets(argument.key) +
-         " envoyé à part " + std::string(what);
-}
-
-void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
+void map_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* taking = static_cast<Taking*>(data);
   for (std::size_t i = 0; i < taking->fds.size() && taking->error.empty(); ++i) {
-    auto text = sealed_contents(taking->fds[i].get());
+    const BulkArgument& argument = taking->request.bulk[i];
+    std::optional<base::SharedText> text = map_sealed(taking->fds[i].get());
+    // Not checked here: the commands check what they need (decode_args).
     if (!text) {
-      taking->error = bulk_error(taking->request.bulk[i], "est illisible");
-    } else if (!base::is_valid_utf8(*text)) {
-      taking->error = bulk_error(taking->request.bulk[i], "n'est pas de l'UTF-8");
+      taking->error = held_text_error(argument.key, "est illisible");
+    } else {
+      taking->request.held.push_back({argument.key, std::move(*text)});
     }
-    taking->texts.push_back(std::move(text).value_or(std::string()));
   }
   g_task_return_boolean(task, TRUE);
 }
 
-void on_read(GObject*, GAsyncResult* result, gpointer) {
+void on_mapped(GObject*, GAsyncResult* result, gpointer) {
   std::unique_ptr<Taking> taking(static_cast<Taking*>(g_task_get_task_data(G_TASK(result))));
   if (g_cancellable_is_cancelled(taking->alive)) return;  // the window has gone
   if (!taking->error.empty()) return taking->responder.reject(Json(taking->error));
-  for (std::size_t i = 0; i < taking->texts.size(); ++i)
-    taking->request.args[taking->request.bulk[i].key] = std::move(taking->texts[i]);
   taking->ready(std::move(taking->request), std::move(taking->responder));
 }
 
@@ -108,16 +99,16 @@ void take_bulk_arguments(PageWindow& window, BridgeRequest request, Responder re
                                             std::move(responder),
                                             std::move(ready),
                                             {},
-                                            {},
                                             {}});
   for (const BulkArgument& argument : taking->request.bulk) {
     base::UniqueFd fd = window.uploads.take(argument.upload);
-    if (!fd) return taking->responder.reject(Json(bulk_error(argument, "n'est pas arrivé")));
+    if (!fd)
+      return taking->responder.reject(Json(held_text_error(argument.key, "n'est pas arrivé")));
     taking->fds.push_back(std::move(fd));
   }
-  GTask* task = g_task_new(nullptr, nullptr, on_read, nullptr);
+  GTask* task = g_task_new(nullptr, nullptr, on_mapped, nullptr);
   g_task_set_task_data(task, taking.release(), nullptr);
-  g_task_run_in_thread(task, read_in_thread);
+  g_task_run_in_thread(task, map_in_thread);
   g_object_unref(task);
 }
 

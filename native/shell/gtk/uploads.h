@@ -32,9 +32,9 @@ class Uploads {
 // Receives the uploads of the window's page (only from the page origin).
 void connect_uploads(PageWindow& window);
 
-// Puts the strings of request.bulk into its arguments, read off the main thread, then runs
+// Puts the strings of request.bulk into request.held, mapped off the main thread, then runs
 // ready(request) on the main thread unless the window has gone. A string that did not arrive or
-// is not UTF-8 rejects the request instead.
+// cannot be mapped rejects the request instead.
 void take_bulk_arguments(PageWindow& window, BridgeRequest request, Responder responder,
                          std::function<void(BridgeRequest, Responder)> ready);
 

@@ -4,16 +4,20 @@ import { answerOf, sendApart, type Sendable } from "./bulk";
 const host = window as unknown as { __keluBulk?: unknown };
 
 // A road as the extension gives it, holding deliveries and recording what was handed to it; it
-// takes strings of more UTF-8 bytes than min, as the extension does.
+// answers a delivery as the string or as its bytes, and takes strings of more UTF-8 bytes than
+// min, as the extension does.
 function road(min: number, { refuse = false } = {}) {
   const held = new Map<number, Uint8Array>();
   const sent: string[] = [];
   host.__keluBulk = {
     min,
-    take(delivery: number) {
+    // The string itself, or the bytes when its characters are all Latin-1.
+    takeText(delivery: number) {
       const bytes = held.get(delivery) ?? null;
       held.delete(delivery);
-      return bytes;
+      if (!bytes) return null;
+      const text = new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+      return [...text].every((c) => c.codePointAt(0)! <= 0xff) ? bytes : text;
     },
     sendText(text: string, done: (upload: number | null) => void) {
       sent.push(text);

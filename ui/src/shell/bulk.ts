@@ -6,8 +6,12 @@
 interface BulkRoad {
   /** Strings of more UTF-8 bytes than this are worth sending apart. */
   readonly min: number;
-  /** The answer text of that number as its UTF-8 bytes, once; null when there is none. */
-  take(delivery: number): Uint8Array | null;
+  /**
+   * The answer text of that number, once: the string itself, made by the extension from its
+   * bytes, or those UTF-8 bytes when its characters are all Latin-1 (the page's decoder then
+   * makes the string of 8-bit units the extension cannot make); null when there is none.
+   */
+  takeText(delivery: number): string | Uint8Array | null;
   /**
    * Hands a string's UTF-8 bytes to the program; done receives the upload's number, or null
    * when it was not taken (not more than `min` bytes, or refused).
@@ -27,8 +31,7 @@ interface SplitReply {
   text?: string;
 }
 
-// A leading U+FEFF is part of the text, not a mark to drop; the bytes are valid UTF-8. The
-// engine's decoder is the fastest way from bytes to a string the page has.
+// A leading U+FEFF is part of the text, not a mark to drop; the bytes are valid UTF-8.
 const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 
 /** The answer a reply of the bridge carries: the same value whichever road its text took. */
@@ -39,9 +42,9 @@ export function answerOf<T>(reply: unknown): T | Promise<never> {
   if (split.bulk === undefined) {
     value[split.key] = split.text;
   } else {
-    const bytes = host.__keluBulk?.take(split.bulk);
-    if (!bytes) return Promise.reject("Le texte de la réponse n'est pas arrivé dans la page.");
-    value[split.key] = decoder.decode(bytes);
+    const taken = host.__keluBulk?.takeText(split.bulk) ?? null;
+    if (taken === null) return Promise.reject("Le texte de la réponse n'est pas arrivé dans la page.");
+    value[split.key] = typeof taken === "string" ? taken : decoder.decode(taken);
   }
   return value as T;
 }

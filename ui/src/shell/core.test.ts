@@ -35,7 +35,7 @@ describe("invoke", () => {
     const road = window as unknown as { __keluBulk?: unknown };
     road.__keluBulk = {
       min: 4,
-      take: (delivery: number) => (delivery === 3 ? new TextEncoder().encode("réponse") : null),
+      takeText: (delivery: number) => (delivery === 3 ? "réponse" : null),
       // Taken, as by the extension, when over min UTF-8 bytes.
       sendText: (text: string, done: (upload: number | null) => void) =>
         done(new TextEncoder().encode(text).length > 4 ? uploads.push(text) : null),

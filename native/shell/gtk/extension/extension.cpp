@@ -3,12 +3,15 @@
 // comes from the page origin, one object `__keluBulk`:
 //   min                    strings of more UTF-8 bytes than this are worth sending apart;
 //   take(delivery)         the answer text numbered delivery, as a Uint8Array, once (else null);
+//   takeText(delivery)     the same text as the string it stands for, made here (./page_string),
+//                          or as the Uint8Array when its characters are all Latin-1;
 //   sendText(string, done) hands a string's UTF-8 bytes to the program; done(upload number, or
 //                          null when it was not taken: not more than min bytes, or refused);
 //   send(bytes, done)      the same for bytes the page holds as a Uint8Array.
 // A string is converted here (./send_text), three times faster than the page's encoder on
-// accented text, and leaves the page no array of bytes to collect. The other way the page's
-// decoder stays: the engine's own string-from-bytes was slower than it on accented text.
+// accented text, and leaves the page no array of bytes to collect. The other way a text is
+// decoded here too, twice as fast as the page's decoder on accented text (the engine's own
+// string-from-bytes was slower than that decoder).
 
 #include <webkit2/webkit-web-extension.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/gtk/extension/page_string.h"
 #include "shell/gtk/extension/page_texts.h"
 #include "shell/gtk/extension/send_text.h"
 #include "shell/gtk/extension/upload.h"
@@ -114,8 +118,10 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   JSStringRef name = JSStringCreateWithUTF8CString("__keluBulk");
   JSValueRef defined = JSObjectGetProperty(js, JSContextGetGlobalObject(js), name, nullptr);
   JSStringRelease(name);
-  if (JSObjectRef object = defined ? JSValueToObject(js, defined, nullptr) : nullptr)
+  if (JSObjectRef object = defined ? JSValueToObject(js, defined, nullptr) : nullptr) {
     define_send_text(settings.extension, page, js, object, settings.threshold);
+    define_take_string(settings.extension, page, js, object);
+  }
 }
 
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {

@@ -70,13 +70,19 @@ void drop_texts(WebKitWebPage* page) {
   if (Held* held = held_of(page)) held->clear();
 }
 
-JSCValue* take_text(WebKitWebPage* page, JSCContext* context, std::uint64_t delivery) {
+int take_held_text(WebKitWebPage* page, std::uint64_t delivery) {
   Held* held = held_of(page);
-  if (!held) return jsc_value_new_null(context);
+  if (!held) return -1;
   const auto found = held->texts.find(delivery);
-  if (found == held->texts.end()) return jsc_value_new_null(context);
+  if (found == held->texts.end()) return -1;
   const int fd = found->second;
   held->texts.erase(found);
+  return fd;
+}
+
+JSCValue* take_text(WebKitWebPage* page, JSCContext* context, std::uint64_t delivery) {
+  const int fd = take_held_text(page, delivery);
+  if (fd < 0) return jsc_value_new_null(context);
   const auto size = sealed_size(fd);
   // Made by the web process itself and filled at once: memory it did not allocate cannot
   // become an array here.

@@ -16,6 +16,10 @@ void hold_texts(WebKitWebPage* page, std::string origin);
 // Forgets what the page's previous document did not take.
 void drop_texts(WebKitWebPage* page);
 
+// The sealed memory file of the text numbered delivery, the caller's to close, or -1 when the page
+// has no such text (taken already or never sent): each text is taken once.
+int take_held_text(WebKitWebPage* page, std::uint64_t delivery);
+
 // The text numbered delivery as a new Uint8Array of its UTF-8 bytes, or null when the page has
 // no such text (taken already, never sent, or unreadable).
 JSCValue* take_text(WebKitWebPage* page, JSCContext* context, std::uint64_t delivery);

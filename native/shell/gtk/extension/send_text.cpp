@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/gtk/extension/page_function.h"
 #include "shell/gtk/extension/upload.h"
 #include "shell/sealed_memfd.h"
 
@@ -39,7 +40,7 @@ UploadDone answering(JSContextRef context, JSObjectRef done) {
 JSValueRef send_text(JSContextRef context, JSObjectRef function, JSObjectRef, size_t count,
                      const JSValueRef arguments[], JSValueRef*) {
   JSValueRef nothing = JSValueMakeUndefined(context);
-  const auto* owner = static_cast<const Owner*>(JSObjectGetPrivate(function));
+  const auto* owner = owner_of<Owner>(function);
   WebKitWebPage* page =
       owner ? webkit_web_extension_get_page(owner->extension, owner->page) : nullptr;
   if (!page || count < 2 || !JSValueIsObject(context, arguments[1])) return nothing;
@@ -64,32 +65,12 @@ JSValueRef send_text(JSContextRef context, JSObjectRef function, JSObjectRef, si
   return nothing;
 }
 
-JSClassRef send_text_class() {
-  static JSClassRef made = [] {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "sendText";
-    definition.callAsFunction = send_text;
-    definition.finalize = [](JSObjectRef object) {
-      delete static_cast<Owner*>(JSObjectGetPrivate(object));
-    };
-    return JSClassCreate(&definition);
-  }();
-  return made;
-}
-
 }  // namespace
 
 void define_send_text(WebKitWebExtension* extension, WebKitWebPage* page, JSGlobalContextRef js,
                       JSObjectRef bulk, std::uint64_t min) {
-  JSObjectRef function =
-      JSObjectMake(js, send_text_class(), new Owner{extension, webkit_web_page_get_id(page), min});
-  JSStringRef name = JSStringCreateWithUTF8CString("sendText");
-  // As the other members: neither writable nor configurable, so the page keeps it.
-  JSObjectSetProperty(
-      js, bulk, name, function,
-      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum | kJSPropertyAttributeDontDelete,
-      nullptr);
-  JSStringRelease(name);
+  define_owned_function<Owner, send_text>(js, bulk, "sendText",
+                                          new Owner{extension, webkit_web_page_get_id(page), min});
 }
 
 }  // namespace kelu::shell::extension
