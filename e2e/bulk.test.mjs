@@ -8,7 +8,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import {
-  binary, launch, programPid, root, sleep, typeInEditor, waitFor, webProcesses, windowView, xdotool,
+  binary, launch, programWindows, root, sleep, typeInEditor, waitFor, webProcesses, windowView, xdotool,
 } from "./harness.mjs";
 
 // Strings of more UTF-8 bytes than this cross as bytes (native/shell/bridge_request.h).
@@ -171,14 +171,7 @@ const installed = placed((folder) => {
 
 // The visible window of the running instance whose title begins with name.
 function windowTitled(context, name) {
-  return waitFor(() => {
-    try {
-      const windows = xdotool(context, "search", "--onlyvisible", "--pid", String(programPid(context))).split("\n");
-      return windows.find((window) => xdotool(context, "getwindowname", window).startsWith(name));
-    } catch {
-      return null;
-    }
-  }, `the window of ${name}`);
+  return waitFor(() => programWindows(context).find((window) => window.name.startsWith(name))?.id, `the window of ${name}`);
 }
 
 export default [

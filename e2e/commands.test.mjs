@@ -1,28 +1,17 @@
 // The page's own commands from a real window: the text layer's records, file status, the data
 // folder's documents and their events, launches taken by the window they were queued for.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
+import { readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, sleep, waitFor } from "./harness.mjs";
+import { bridge, countEvents, eventCount, instanceReady, launch, launchWindow, sleep, waitFor } from "./harness.mjs";
 
 const dataFile = (context, name) => join(context.appdata, "ca.tarvine.text", name);
-
-function instanceReady(context) {
-  return waitFor(() => existsSync(dataFile(context, "instance.json")), "instance.json");
-}
 
 // Opens a second window through a later launch; answers the handles [first, second] and leaves
 // the session on the first.
 async function secondWindow(context) {
-  const { browser } = context;
-  await instanceReady(context);
-  const [first] = await browser.getWindowHandles();
-  assert.equal((await launch(context, ["-n"])).code, 0);
-  const handles = await waitFor(async () => {
-    const all = await browser.getWindowHandles();
-    return all.length === 2 && all;
-  }, "a second window");
-  return [first, handles.find((handle) => handle !== first)];
+  const first = await context.browser.getWindowHandle();
+  return [first, await launchWindow(context, ["-n"])];
 }
 
 // The answer's JSON text as the page receives it: WebDriver does not keep key order.

@@ -1,7 +1,7 @@
 // What the end-to-end tests stand on: a virtual display, one WebKitWebDriver per test with its
 // own data folder, the real executable started by the driver, and calls over the page bridge.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -102,6 +102,28 @@ export function launch(context, args, timeout = 15000) {
       done({ code, stdout, stderr, ms: Date.now() - started });
     });
   });
+}
+
+/** The running instance's record in the data folder: there while it takes later launches. */
+export const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
+
+/** Waits until the instance takes later launches (before, a launch would start its own). */
+export function instanceReady(context) {
+  return waitFor(() => existsSync(instanceFile(context)), "instance.json");
+}
+
+/**
+ * Launches the executable again with args ("-n", files) for the running instance to open a new
+ * window; answers that window's WebDriver handle once the session has it. The session stays on
+ * its current window.
+ */
+export async function launchWindow(context, args) {
+  const { browser } = context;
+  await instanceReady(context);
+  const before = await browser.getWindowHandles();
+  const { code, stderr } = await launch(context, args);
+  if (code !== 0) throw new Error(`kelutext ${args.join(" ")} ended with ${code}: ${stderr}`);
+  return waitFor(async () => (await browser.getWindowHandles()).find((handle) => !before.includes(handle)), "the new window");
 }
 
 /**

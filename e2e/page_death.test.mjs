@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { editorReady, focusWindow, launch, programPid, programWindows, sleep, waitFor, webProcesses, xdotool } from "./harness.mjs";
+import { editorReady, focusWindow, launchWindow, programPid, programWindows, sleep, waitFor, webProcesses, xdotool } from "./harness.mjs";
 
 const NOTICE = "Page arrêtée";
 
@@ -70,18 +70,28 @@ export default [
       let [page] = webProcesses(context);
       const file = join(appdata, "autre.txt");
       writeFileSync(file, "une autre fenêtre\n");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
+      await launchWindow(context, ["-n", file]);
       await waitFor(() => webProcesses(context).length === 2, "the other window's page");
       const other = webProcesses(context).find((pid) => pid !== page);
       let notice = null;
+      const dead = new Set();
       for (let death = 1; death <= 4; death++) {
+        // Each page is killed once it runs, as its document taking keys shows: a web process
+        // killed before it has sent WebKit its process id aborts the whole program (WebKit
+        // takes the missing id for a fatal error), which no page recovery can help.
+        await focusWindow(context, "Sans titre");
+        xdotool(context, "type", "--delay", "20", "x");
+        await waitFor(() => windowNames(context).includes("• Sans titre — KeluText"), `the typed text before death ${death}`);
         process.kill(page, "SIGKILL");
+        dead.add(page);
         // Each death replaces the message of the one before.
-        notice = await waitFor(
-          () => programWindows(context).find((w) => w.name === NOTICE && w.id !== notice?.id),
-          `the message after death ${death}`,
-        );
-        if (death < 4) page = await waitFor(() => webProcesses(context).find((pid) => pid !== page && pid !== other), `load ${death}`);
+        notice = await waitFor(() => {
+          const notices = programWindows(context).filter((w) => w.name === NOTICE);
+          return notices.length === 1 && notices[0].id !== notice?.id && notices[0];
+        }, `the message after death ${death}`);
+        if (death === 4) break;
+        await waitFor(() => windowNames(context).includes("Sans titre — KeluText"), `load ${death}`);
+        page = webProcesses(context).find((pid) => !dead.has(pid) && pid !== other);
       }
       // The fourth death within a minute is the last: no page comes back.
       await sleep(2000);

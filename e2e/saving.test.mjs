@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, editorReady, focusWindow, launch, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
+import { bridge, editorReady, focusWindow, launchWindow, programWindows, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
 
@@ -158,8 +158,8 @@ export default [
       const file = join(appdata, "partage.txt");
       await editorReady(browser);
       const first = await focusWindow(context, "partage.txt");
-      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
+      const own = await browser.getWindowHandle();
+      const secondHandle = await launchWindow(context, ["-n", file]);
       const second = await waitFor(
         () => programWindows(context).find((w) => w.id !== first && w.name.startsWith("partage.txt"))?.id,
         "the second window on the file",
@@ -171,8 +171,7 @@ export default [
       xdotool(context, "type", "version 2");
       // The window takes Ctrl+S at once, while keys typed just before may still be on their way to
       // its page: it is pressed once the page shows them.
-      const own = await browser.getWindowHandle();
-      await browser.switchToWindow((await browser.getWindowHandles()).find((handle) => handle !== own));
+      await browser.switchToWindow(secondHandle);
       await waitFor(
         () => browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").textContent.endsWith("version 2")),
         "the text typed in the second window",
@@ -217,7 +216,7 @@ export default [
     },
   },
   {
-    name: "Ctrl+S pressed right after typing saves every typed character, round after round",
+    name: "Ctrl+S pressed right after typing saves every typed character, round after round with no pause after each answer",
     args(dir) {
       writeFileSync(join(dir, "suite.txt"), "version 1\n");
       return [join(dir, "suite.txt")];
@@ -231,11 +230,7 @@ export default [
       let saved = "version 1\n";
       for (let round = 2; round <= 6; round++) {
         const typed = round === 2 ? "version 2" : `\nversion ${round}`;
-        if (round > 2) {
-          // A save pressed right after the last one answered may not be taken yet.
-          await sleep(1000);
-          xdotool(context, "key", "Return");
-        }
+        if (round > 2) xdotool(context, "key", "Return");
         // Fast keys, and the shortcut at once: it must reach the page after them.
         xdotool(context, "type", "--delay", "1", typed.trimStart());
         xdotool(context, "key", "ctrl+s");
@@ -248,6 +243,32 @@ export default [
     },
   },
   {
+    name: "Ctrl+S pressed again while a 5 MB save runs is taken after it: the file ends with the newest text, nothing asked",
+    args(dir) {
+      writeFileSync(join(dir, "grand.txt"), "Une ligne de texte, assez longue pour le poids.\n".repeat(100_000));
+      return [join(dir, "grand.txt")];
+    },
+    async run(context) {
+      const { browser, appdata } = context;
+      const file = join(appdata, "grand.txt");
+      const start = readFileSync(file, "utf8");
+      await editorReady(browser);
+      await focusWindow(context, "grand.txt");
+      xdotool(context, "key", "ctrl+End");
+      let typed = "";
+      for (let round = 1; round <= 4; round++) {
+        for (const piece of [`a${round}`, `b${round}`]) {
+          xdotool(context, "type", "--delay", "1", piece);
+          xdotool(context, "key", "ctrl+s");
+          typed += piece;
+        }
+      }
+      const done = async () => readFileSync(file, "utf8") === start + typed && !(await title(browser)).startsWith("•");
+      await waitFor(done, "the last save, with every typed piece");
+      assert.equal((await windowView(browser)).dialog, null);
+    },
+  },
+  {
     name: "Ctrl+Q in one window: another window with unsaved work asks in its own page, the others close",
     async run(context) {
       const { browser, appdata } = context;
@@ -255,12 +276,10 @@ export default [
       await browser.execute(() => document.querySelector(".editor-host:not([hidden]) .cm-content").focus());
       await browser.keys(["x"]);
       await waitFor(async () => (await title(browser)).startsWith("• Sans titre"), "the unsaved title");
-      await waitFor(() => existsSync(join(appdata, "ca.tarvine.text", "instance.json")), "instance.json");
       const file = join(appdata, "quitter.txt");
       writeFileSync(file, "rien de neuf\n");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
-      assert.equal((await launch(context, ["-n"])).code, 0);
-      await waitFor(async () => (await browser.getWindowHandles()).length === 3, "three windows");
+      await launchWindow(context, ["-n", file]);
+      await launchWindow(context, ["-n"]);
       // Each page must have started (its title shows its document) before it is asked to close.
       await waitFor(() => {
         const names = programWindows(context).map((w) => w.name);

@@ -4,9 +4,7 @@ import { existsSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { homedir } from "node:os";
 import { join } from "node:path";
-import { bridge, countEvents, eventCount, launch, newSession, sleep, waitFor, webProcesses } from "./harness.mjs";
-
-const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
+import { bridge, countEvents, eventCount, instanceFile, launchWindow, newSession, sleep, waitFor, webProcesses } from "./harness.mjs";
 
 // The page of "main" listens to close requests and then stops answering (stopMain, given the
 // web processes of "main", may return a function that undoes the stop); the page of
@@ -17,14 +15,8 @@ const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "inst
 async function closesUnansweringWindow(context, stopMain, delay) {
   const { browser } = context;
   await countEvents(browser, "kelu:close-requested");
-  const [main] = await browser.getWindowHandles();
   const mainProcesses = webProcesses(context);
-  assert.equal((await launch(context, ["-n"])).code, 0);
-  const handles = await waitFor(async () => {
-    const all = await browser.getWindowHandles();
-    return all.length === 2 && all;
-  }, "a second window");
-  await browser.switchToWindow(handles.find((handle) => handle !== main));
+  await browser.switchToWindow(await launchWindow(context, ["-n"]));
   await browser.execute(function (delay) {
     const send = (cmd, args) =>
       window.webkit.messageHandlers.kelu.postMessage(JSON.stringify({ cmd, args }));

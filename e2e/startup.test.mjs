@@ -4,13 +4,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { bridge, countEvents, editorReady, eventCount, focusWindow, launch, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
-
-const instanceFile = (context) => join(context.appdata, "ca.tarvine.text", "instance.json");
-
-function instanceReady(context) {
-  return waitFor(() => existsSync(instanceFile(context)), "instance.json");
-}
+import { bridge, countEvents, editorReady, eventCount, focusWindow, instanceFile, instanceReady, launch, launchWindow, sleep, waitFor, windowView, xdotool } from "./harness.mjs";
 
 // The instance that the driver started, while it is a process that has not ended: an ended one
 // the driver has not reaped yet is a zombie, gone as far as the program is concerned.
@@ -100,27 +94,23 @@ export default [
   {
     name: "a second launch with -n and a path opens a new window in the running instance",
     async run(context) {
-      await instanceReady(context);
       const file = join(context.appdata, "b.txt");
       writeFileSync(file, "b");
-      assert.equal((await launch(context, ["-n", file])).code, 0);
-      await waitFor(async () => (await windowCount(context)) === 2, "a second window");
+      await launchWindow(context, ["-n", file]);
+      assert.equal(await windowCount(context), 2);
     },
   },
   {
     name: "a file handed over while its window is being destroyed opens in the other window",
     async run(context) {
       const { browser } = context;
-      await instanceReady(context);
       await editorReady(browser);
       const main = await browser.getWindowHandle();
       const closing = join(context.appdata, "fermeture.txt");
       const handed = join(context.appdata, "remise.txt");
       writeFileSync(closing, "a");
       writeFileSync(handed, "b");
-      assert.equal((await launch(context, ["-n", closing])).code, 0);
-      const second = await waitFor(async () => (await browser.getWindowHandles()).find((h) => h !== main), "a second window");
-      await browser.switchToWindow(second);
+      await browser.switchToWindow(await launchWindow(context, ["-n", closing]));
       await waitFor(async () => (await windowView(browser)).tabs.includes("fermeture.txt"), "the second window's file");
       // The window's destruction waits for the test, as on a loaded machine, while a launch
       // reaches the window, which is still the focused one.

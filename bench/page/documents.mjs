@@ -72,12 +72,20 @@ function timeOpening(browser, path, firstLine) {
   );
 }
 
-// Time to the end of the first frame of a bare view, built from the extensions the page's own
-// editor was created with, holding text and shown over the window.
+// The window's blank document's editor, kept as the model of the bare views: it was made with
+// the page's extensions and no colouring (a document opened later starts with its language).
+function keepBareModel(browser) {
+  return browser.execute(() => {
+    window.__bareModel = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
+  });
+}
+
+// Time to the end of the first frame of a bare view, built from the extensions the model editor
+// was created with, holding text and shown over the window.
 function timeBareView(browser, text, firstLine) {
   return browser.executeAsync(
     function (text, firstLine, done) {
-      const model = document.querySelector(".editor-host:not([hidden]) .cm-content").cmTile.root.view;
+      const model = window.__bareModel;
       const host = document.createElement("div");
       host.style.cssText = "position:fixed;inset:0;z-index:10;display:flex;background:white";
       document.body.append(host);
@@ -112,6 +120,7 @@ async function opening(display, folder) {
   const firstLine = text.slice(0, text.indexOf("\n"));
   const win = await openWindow(display);
   try {
+    await keepBareModel(win.browser);
     const reads = [];
     const opens = [];
     const bares = [];

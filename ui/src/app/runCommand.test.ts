@@ -82,6 +82,26 @@ describe("the command dispatch", () => {
     expect(invalidated.slice(3)).toEqual(["zoomIn", "zoomIn"]);
   });
 
+  it("a save within 300 ms is a repeat only for the same document, text and settings", () => {
+    const t = testWindow();
+    const { run, invalidated } = dispatch(t);
+    const a = t.ws.newDoc();
+    a.editor.dispatch({ changes: { from: 0, insert: "un" } });
+    clock([0, 100, 150, 200, 250, 300, 350]);
+    run("save");
+    run("save"); // the same text: a repeat
+    a.editor.dispatch({ changes: { from: 2, insert: "!" } });
+    run("save"); // typed since
+    a.editor.dispatch({ selection: { anchor: 0 } });
+    run("save"); // only the cursor moved: a repeat
+    t.ws.setDocMeta(a, { eol: "crlf" });
+    run("save"); // other line endings to write
+    t.ws.newDoc();
+    run("save"); // another document
+    run("save");
+    expect(invalidated).toEqual(["save", "save", "save", "save"]);
+  });
+
   it("lets only undo, redo and select all through an open dialog", () => {
     const t = testWindow();
     const { run, invalidated } = dispatch(t, { modal: true });

@@ -26,7 +26,7 @@ import type { EditorView } from "@codemirror/view";
 import { toAppError } from "../backend";
 import { type ParsedId, parseCommandId } from "../commands/ids";
 import { DISPLAY_SWITCHES, type DisplaySwitch, type Theme } from "../commands/settings";
-import { type Doc, indentWidthOf } from "../documents/doc";
+import { type Doc, indentWidthOf, metaKey } from "../documents/doc";
 import { openPath, showOpenDialog } from "../documents/open";
 import { printDoc } from "../documents/print";
 import { reloadDoc } from "../documents/reload";
@@ -89,6 +89,11 @@ interface CommandFlags {
   repeatable?: boolean;
   /** It acts on a dialog's focused field, so it runs while a dialog is open. */
   duringDialog?: boolean;
+  /**
+   * What it acts on; the same id on something else is a new command, not a repeat. Compared
+   * part by part.
+   */
+  target?(doc: Doc | undefined): readonly unknown[];
 }
 
 /** A command's flags and its run; one that needs a document does nothing without one. */
@@ -96,6 +101,12 @@ type Action = CommandFlags &
   ({ needsDoc: true; run(doc: Doc): void } | { needsDoc?: false; run(doc: Doc | undefined): void });
 
 const REPEAT_MS = 300;
+
+const sameParts = (a: readonly unknown[], b: readonly unknown[]) =>
+  a.length === b.length && a.every((part, i) => part === b[i]);
+
+/** The document, and the text and settings a save of it would write. */
+const savedAs = (doc: Doc | undefined) => (doc ? [doc, doc.editor.state.doc, metaKey(doc)] : []);
 
 const anywhere = (run: (doc: Doc | undefined) => void, flags: CommandFlags = {}): Action => ({ ...flags, run });
 const withDoc = (run: (doc: Doc) => void, flags: CommandFlags = {}): Action => ({ ...flags, needsDoc: true, run });
@@ -138,7 +149,7 @@ function selectAllMatches(view: EditorView): void {
 }
 
 export function createRunCommand(host: CommandHost): (id: string) => void {
-  const last = { id: "", t: 0 };
+  const last: { id: string; t: number; target: readonly unknown[] } = { id: "", t: 0, target: [] };
   const { ws, state } = host;
   const prefs = () => state.prefs.current;
   const applyPrefs = (changes: Partial<Prefs>) => state.prefs.apply(sanitizePrefs({ ...prefs(), ...changes }));
@@ -173,7 +184,8 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
     newWindow: anywhere(() => void newWindow(ws)),
     open: anywhere(() => void showOpenDialog(ws)),
     clearRecent: anywhere(() => void ws.backend.recent({ clear: true }).then((list) => ws.setRecent(list))),
-    save: withDoc((doc) => void saveDoc(ws, doc)),
+    // A save of a text typed since the last one is never a repeat, however soon it comes.
+    save: withDoc((doc) => void saveDoc(ws, doc), { target: savedAs }),
     saveAs: withDoc((doc) => void saveDoc(ws, doc, true)),
     saveAll: anywhere(() => void saveAllDocs(ws)),
     reload: withDoc((doc) => void reloadDoc(ws, doc)),
@@ -255,12 +267,15 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
   return (id: string) => {
     const action = actionFor(parseCommandId(id));
     const now = performance.now();
-    if (!action?.repeatable && id === last.id && now - last.t < REPEAT_MS) return;
+    const doc = ws.currentDoc();
+    const target = action?.target?.(doc) ?? [];
+    const repeat = id === last.id && now - last.t < REPEAT_MS && sameParts(target, last.target);
+    if (!action?.repeatable && repeat) return;
     last.id = id;
     last.t = now;
+    last.target = target;
     if (host.modalOpen() && !action?.duringDialog) return;
     host.invalidate(id);
-    const doc = ws.currentDoc();
     if (!action) return;
     if (action.needsDoc) {
       if (doc) action.run(doc);

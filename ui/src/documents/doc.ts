@@ -65,15 +65,19 @@ export interface OpenRequest {
 /** Above this many characters a text opens as plain text, without colouring. */
 export const LARGE_FILE_CHARS = 5 * 1024 * 1024;
 
+const EDITOR_LIMIT = `l'éditeur de KeluText, qui affiche au plus ${MAX_EDITOR_CHARS / 1_000_000} millions de caractères`;
+
 /**
  * Why the text read from path (a file of size bytes) cannot become a document, or null when it
  * can: the editor holds at most MAX_EDITOR_CHARS characters.
  */
 export function tooLongForEditor(path: string, text: string, size: number): string | null {
   if (text.length <= MAX_EDITOR_CHARS) return null;
-  const limit = `${MAX_EDITOR_CHARS / 1_000_000} millions de caractères`;
-  return `« ${path} » est trop volumineux (${Math.floor(size / 1_048_576)} Mo) pour l'éditeur de KeluText, qui affiche au plus ${limit}.`;
+  return `« ${path} » est trop volumineux (${Math.floor(size / 1_048_576)} Mo) pour ${EDITOR_LIMIT}.`;
 }
+
+/** What a change that the editor refused for the same limit is told with. */
+export const TOO_LONG_EDIT = `Cette modification rendrait le texte trop volumineux pour ${EDITOR_LIMIT} : elle n'a pas été appliquée.`;
 
 /** Longest first line that language detection reads. */
 export const FIRST_LINE_CHARS = 300;

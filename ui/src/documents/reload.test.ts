@@ -4,6 +4,7 @@ import type { EditorTarget } from "../editor/editor";
 import { openPath } from "./open";
 import { printDoc } from "./print";
 import { checkDisk, reloadDoc } from "./reload";
+import { saveDoc } from "./save";
 import { type TestWindow, readResult, testWindow } from "./workspace.testing";
 
 const type = (view: EditorTarget, text: string) =>
@@ -59,6 +60,31 @@ describe("the disk check", () => {
     call.resolve([at(3000), GONE]);
     await checking;
     expect([a.banner, b.banner, b.missing]).toEqual([null, null, false]);
+  });
+
+  it("an answer older than a save or a reload that came meanwhile changes nothing", async () => {
+    const t = testWindow();
+    const doc = await opened(t, "/a.txt");
+    for (const meanwhile of ["save", "reload"]) {
+      const checking = checkDisk(t.ws);
+      const call = await t.next("statFiles");
+      if (meanwhile === "save") {
+        type(doc.editor, "x");
+        const saving = saveDoc(t.ws, doc);
+        t.disk = () => [doc.knownStat!];
+        (await t.next("writeText")).resolve(at(3000, 4));
+        await saving;
+        t.disk = null;
+      } else {
+        const reloading = reloadDoc(t.ws, doc);
+        (await t.next("readText")).resolve(readResult("abc", { stat: at(4000) }));
+        await reloading;
+      }
+      const known = doc.stat;
+      call.resolve([at(1000)]); // the file before the save or the reload
+      await checking;
+      expect([meanwhile, doc.banner, doc.stat, doc.knownStat]).toEqual([meanwhile, null, known, known]);
+    }
   });
 
   it("keeps the changed banner's wording in step with the document's edits", async () => {

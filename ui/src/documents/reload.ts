@@ -109,6 +109,7 @@ export async function checkDisk(ws: Workspace): Promise<void> {
   const watched = ws.docs.filter((doc) => doc.path !== null && doc.stat !== null);
   if (watched.length === 0) return;
   const paths = watched.map((doc) => doc.path!);
+  const asked = watched.map((doc) => doc.stat);
   let stats: FileStat[];
   try {
     stats = await ws.backend.statFiles(paths);
@@ -117,8 +118,9 @@ export async function checkDisk(ws: Workspace): Promise<void> {
   }
   let changed = false;
   watched.forEach((doc, i) => {
-    // A document closed or saved under another name meanwhile is not this path's any more.
-    if (!ws.isOpen(doc) || doc.path !== paths[i] || !stats[i]) return;
+    // A document closed or saved under another name meanwhile is not this path's any more; one
+    // saved or read again meanwhile knows a state that this answer may be older than.
+    if (!ws.isOpen(doc) || doc.path !== paths[i] || doc.stat !== asked[i] || !stats[i]) return;
     if (applyStat(doc, stats[i])) changed = true;
   });
   if (!changed) return;

@@ -56,16 +56,19 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
   }
   const path = target;
   for (;;) {
-    const written: Written = { text: doc.editor.state.doc, meta: "" };
-    let stat: FileStat | typeof NEWER_ON_DISK;
+    let outcome: "written" | typeof NEWER_ON_DISK;
     try {
-      stat = await oneWriteAtATime(doc, async () => {
-        // Checked after any earlier write of this document has answered, so never against it.
-        if (guardNewer && (await newerOnDisk(ws, doc, path))) return NEWER_ON_DISK;
-        // The text and settings of the moment the write starts.
-        written.text = doc.editor.state.doc;
-        written.meta = metaKey(doc);
-        return ws.backend.writeText(path, textOf(written.text), doc.encoding, doc.bom, doc.eol);
+      outcome = await oneWriteAtATime(doc, async () => {
+        // Checked after any earlier write of this document has answered and been taken in, so
+        // against the file state that write left, never as a change by someone else.
+        const newer = guardNewer ? newerOnDisk(ws, doc, path) : false;
+        // The text and settings of the moment the check starts, joined while it is under way.
+        const written: Written = { text: doc.editor.state.doc, meta: metaKey(doc) };
+        const text = textOf(written.text);
+        if (await newer) return NEWER_ON_DISK;
+        const stat = await ws.backend.writeText(path, text, doc.encoding, doc.bom, doc.eol);
+        if (ws.isOpen(doc)) afterSave(ws, doc, path, stat, written);
+        return "written";
       });
     } catch (rejection) {
       const error = toAppError(rejection);
@@ -90,13 +93,12 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
       ]);
       return answer === "as" && ws.isOpen(doc) ? saveDoc(ws, doc, true) : false;
     }
-    if (stat === NEWER_ON_DISK) {
+    if (outcome === NEWER_ON_DISK) {
       if (!(await confirmOverwrite(ws, doc)) || !ws.isOpen(doc)) return false;
       guardNewer = false;
       continue;
     }
     if (!ws.isOpen(doc)) return true;
-    afterSave(ws, doc, path, stat, written);
     void addRecent(ws, path);
     ws.updateWindowTitle();
     ws.rerender();

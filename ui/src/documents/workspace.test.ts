@@ -1,6 +1,7 @@
+import { Text } from "@codemirror/state";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { type EditorTarget, languageCompartment } from "../editor/editor";
-import { BANNERS, LARGE_FILE_CHARS } from "./doc";
+import { BANNERS, LARGE_FILE_CHARS, TOO_LONG_EDIT } from "./doc";
 import { testWindow } from "./workspace.testing";
 
 afterEach(() => vi.useRealTimers());
@@ -75,6 +76,35 @@ describe("documents of a window", () => {
     expect(testWindow({ platform: () => "windows" }).ws.createDoc({ path: null, text: "" }).eol).toBe("crlf");
   });
 
+  it("says why a change that would pass the editor's limit is not applied, once while it shows", async () => {
+    const shown: string[] = [];
+    let close = () => {};
+    const t = testWindow({
+      showMessage: (title, body) => {
+        shown.push(`${title}: ${String(body)}`);
+        return new Promise((done) => (close = () => done("ok")));
+      },
+    });
+    const doc = t.ws.newDoc();
+    type(doc.editor, "abc");
+    // 900 million characters whose pieces the text shares, as a paste of a copy of itself would.
+    let big = Text.of(Array.from({ length: 900 }, () => "x".repeat(999)));
+    for (let i = 0; i < 10; i++) big = big.append(big);
+    const paste = () => doc.editor.dispatch({ changes: { from: 3, insert: big }, userEvent: "input.paste" });
+    paste();
+    paste();
+    expect(doc.editor.state.doc.toString()).toBe("abc");
+    expect(shown).toEqual([`Modification impossible: ${TOO_LONG_EDIT}`]);
+    expect(TOO_LONG_EDIT).toBe(
+      "Cette modification rendrait le texte trop volumineux pour l'éditeur de KeluText, qui affiche au plus 900 millions de caractères : elle n'a pas été appliquée.",
+    );
+    close();
+    await Promise.resolve();
+    await Promise.resolve();
+    paste();
+    expect(shown).toHaveLength(2);
+  });
+
   it("keeps a flash until four seconds after its first showing", () => {
     vi.useFakeTimers();
     const { ws } = testWindow();
@@ -119,6 +149,15 @@ describe("documents of a window", () => {
     expect(a.host.querySelector(".cm-content")?.textContent).toBe("undeux?");
     t.ws.disposeDoc(a);
     expect(editors()).toHaveLength(0);
+  });
+
+  it("a colouring still loading when its document is hidden reaches the hidden document", async () => {
+    const t = testWindow();
+    const doc = t.ws.createDoc({ path: "/a.rs", text: "fn main() {}" });
+    t.ws.activateDoc(doc.id);
+    t.ws.newDoc();
+    expect(doc.editor.view).toBeNull();
+    await vi.waitFor(() => expect(languageCompartment.get(doc.editor.state)).not.toEqual([]), { timeout: 15000 });
   });
 
   it("a language chosen by hand replaces the detected one once loaded", async () => {

@@ -8,6 +8,7 @@ import type { ModalBody, ModalButton, ModalOptions } from "./modalQueue";
 import {
   createEditor,
   destroyEditor,
+  languageCompartment,
   sameDoc,
   setIndent,
   setLanguage,
@@ -24,6 +25,7 @@ import {
   type IndentSetting,
   LARGE_FILE_CHARS,
   type OpenRequest,
+  TOO_LONG_EDIT,
   docTitle,
   dirName,
   firstLine,
@@ -81,6 +83,8 @@ export class Workspace {
   /** Launched paths taken from the native queue whose documents are not shown yet. */
   launchesOpening = 0;
   private nextDocId = 1;
+  /** The message about a refused too long change is on screen. */
+  private tellingTooLong = false;
 
   constructor(readonly hooks: WindowHooks) {}
 
@@ -105,8 +109,12 @@ export class Workspace {
     this.hooks.rerender();
   }
 
-  /** Replaces the recent-file list; the window's menu follows it on the next render. */
+  /**
+   * Replaces the recent-file list; the window's menu follows it on the next render. The same
+   * list again (a save of the file at its head) changes nothing.
+   */
   setRecent(list: string[]): void {
+    if (list.length === this.recent.length && list.every((path, i) => path === this.recent[i])) return;
     this.recent = list;
     this.rerender();
   }
@@ -131,7 +139,9 @@ export class Workspace {
       dark: this.hooks.dark(),
       indent,
       keys: this.hooks.keys(),
+      language: lang,
       onUpdate: (_, docChanged) => changed(docChanged),
+      onTooLong: () => this.refuseTooLong(),
     });
     const doc: Doc = {
       id: this.nextDocId++,
@@ -159,7 +169,11 @@ export class Workspace {
     doc.savedMeta = metaKey(doc);
     made = doc;
     this.docs.push(doc);
-    if (lang !== "plain") void setLanguage(doc.editor, lang);
+    // A colouring still to load reaches the document's state even if its view has gone by then.
+    const coloured = languageCompartment.get(view.state);
+    if (lang !== "plain" && Array.isArray(coloured) && coloured.length === 0) {
+      void setLanguage(doc.editor, lang);
+    }
     this.hooks.configureChecker(doc);
     return doc;
   }
@@ -261,6 +275,13 @@ export class Workspace {
       this.flashText = null;
       this.rerender();
     }, FLASH_MS);
+  }
+
+  /** Says why a change was not applied, once while the message is on screen (a held key repeats). */
+  private refuseTooLong(): void {
+    if (this.tellingTooLong) return;
+    this.tellingTooLong = true;
+    void this.hooks.showMessage("Modification impossible", TOO_LONG_EDIT).finally(() => (this.tellingTooLong = false));
   }
 
   private initialIndent(text: string, prefs: Prefs): IndentSetting {

@@ -1,7 +1,7 @@
 import { redo, undo } from "@codemirror/commands";
 import { EditorSelection, EditorState, Text } from "@codemirror/state";
 import { type EditorView, runScopeHandlers } from "@codemirror/view";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { keyBindings } from "../menu/keys";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import type { IndentSetting } from "./indent";
@@ -20,8 +20,12 @@ afterEach(() => views.splice(0).forEach((v) => v.destroy()));
 
 function editor(
   text: string,
-  { indent = { tabs: false, width: 4 }, prefs = DEFAULT_PREFS, run = (_: string) => {} }:
-    { indent?: IndentSetting; prefs?: Prefs; run?: (id: string) => void } = {},
+  {
+    indent = { tabs: false, width: 4 },
+    prefs = DEFAULT_PREFS,
+    run = (_: string) => {},
+    language = "plain",
+  }: { indent?: IndentSetting; prefs?: Prefs; run?: (id: string) => void; language?: string } = {},
 ): EditorView {
   const parent = document.createElement("div");
   document.body.append(parent);
@@ -30,7 +34,9 @@ function editor(
     dark: false,
     indent,
     keys: keyBindings(run),
+    language,
     onUpdate: () => undefined,
+    onTooLong: () => undefined,
   });
   views.push(view);
   return view;
@@ -129,5 +135,14 @@ describe("the editor", () => {
     expect(languageCompartment.get(view.state)).toEqual([]);
     await setLanguage(view, "json");
     expect(languageCompartment.get(view.state)).not.toEqual([]);
+  });
+
+  it("a view for a language loaded before starts coloured; one for a language still to load gets it once loaded", async () => {
+    const first = editor("a { color: red }", { language: "css" });
+    expect(languageCompartment.get(first.state)).toEqual([]);
+    await vi.waitFor(() => expect(languageCompartment.get(first.state)).not.toEqual([]));
+    const second = editor("b { color: blue }", { language: "css" });
+    expect(languageCompartment.get(second.state)).toBe(languageCompartment.get(first.state));
+    expect(languageCompartment.get(editor("texte").state)).toEqual([]);
   });
 });

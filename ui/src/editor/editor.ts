@@ -57,7 +57,11 @@ export interface EditorOptions {
   indent: IndentSetting;
   /** The window's key bindings, shared by all its views; they win over the library's keys. */
   keys: readonly KeyBinding[];
+  /** The id of the language to colour the text with ("plain" for none). */
+  language: string;
   onUpdate: (view: EditorView, docChanged: boolean) => void;
+  /** A change was not applied: it would have made the text longer than MAX_EDITOR_CHARS. */
+  onTooLong: () => void;
 }
 
 /**
@@ -67,9 +71,14 @@ export interface EditorOptions {
  */
 export const MAX_EDITOR_CHARS = 900_000_000;
 
-const lengthLimit = EditorState.transactionFilter.of((tr) =>
-  tr.docChanged && tr.newDoc.length > MAX_EDITOR_CHARS && tr.newDoc.length > tr.startState.doc.length ? [] : tr,
-);
+const lengthLimit = (refused: () => void) =>
+  EditorState.transactionFilter.of((tr) => {
+    if (!tr.docChanged || tr.newDoc.length <= MAX_EDITOR_CHARS || tr.newDoc.length <= tr.startState.doc.length) {
+      return tr;
+    }
+    refused();
+    return [];
+  });
 
 export const languageCompartment = new Compartment();
 const themeCompartment = new Compartment();
@@ -176,11 +185,12 @@ const whitespaceContent = (prefs: Prefs): Extension =>
 
 export function createEditor(parent: HTMLElement, text: string, options: EditorOptions): EditorView {
   const { prefs } = options;
+  const initialLanguage = loadedLanguage(options.language);
   const state = EditorState.create({
     doc: text,
     extensions: [
       EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
-      lengthLimit,
+      lengthLimit(options.onTooLong),
       keymap.of([...options.keys]),
       lineNumbersCompartment.of(gutterContent(prefs)),
       highlightLineCompartment.of(activeLineContent(prefs)),
@@ -198,7 +208,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       highlightSelectionMatches(),
       search({ top: true }),
       keymap.of([...searchKeymap, ...historyKeymap, ...foldKeymap, ...defaultKeymap, indentWithTab]),
-      languageCompartment.of([]),
+      languageCompartment.of(initialLanguage ?? []),
       themeCompartment.of(themeExtension(options.dark)),
       fontCompartment.of(fontTheme(prefs)),
       wrapCompartment.of(wrapContent(prefs)),
@@ -216,7 +226,9 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       }),
     ],
   });
-  return new EditorView({ state, parent });
+  const view = new EditorView({ state, parent });
+  if (initialLanguage === undefined) void setLanguage(view, options.language);
+  return view;
 }
 
 /** Applies changed preferences or theme to a live view in one transaction. */
@@ -241,6 +253,25 @@ export function setIndent(editor: EditorTarget, indent: IndentSetting): void {
   editor.dispatch({ effects: indentCompartment.reconfigure(indentExtension(indent)) });
 }
 
+// The colourings loaded so far, by language id. A view made for one of them starts with it in
+// its first state: installed by a reconfiguration, even one before the first frame, it would
+// have the view update a second time, its plugins remade and the lines on screen drawn again.
+const loadedLanguages = new Map<string, Extension>();
+
+function loadedLanguage(id: string): Extension | undefined {
+  const entry = languageById(id);
+  return entry.load ? loadedLanguages.get(entry.id) : [];
+}
+
+async function loadLanguage(id: string): Promise<Extension> {
+  const loaded = loadedLanguage(id);
+  if (loaded !== undefined) return loaded;
+  const entry = languageById(id);
+  const support = (await entry.load?.()) ?? [];
+  loadedLanguages.set(entry.id, support);
+  return support;
+}
+
 // The language last asked for each editor: a slower, older load must not overwrite a newer choice.
 const wantedLanguage = new WeakMap<EditorTarget, string>();
 const retired = new WeakSet<EditorTarget>();
@@ -248,14 +279,11 @@ const retired = new WeakSet<EditorTarget>();
 /** Loads the language's colouring and installs it, unless another was asked for meanwhile. */
 export async function setLanguage(editor: EditorTarget, id: string): Promise<void> {
   wantedLanguage.set(editor, id);
-  const entry = languageById(id);
   let support: Extension = [];
-  if (entry.load) {
-    try {
-      support = await entry.load();
-    } catch (error) {
-      console.warn("langage", id, error);
-    }
+  try {
+    support = await loadLanguage(id);
+  } catch (error) {
+    console.warn("langage", id, error);
   }
   if (wantedLanguage.get(editor) !== id || retired.has(editor)) return;
   editor.dispatch({ effects: languageCompartment.reconfigure(support) });
