@@ -190,6 +190,46 @@ export default [
     },
   },
   {
+    name: "a document shown again after another tab has its scroll place, cursor and undo as it left them",
+    args(dir) {
+      const lines = Array.from({ length: 300 }, (_, i) => `ligne ${i + 1}`).join("\n");
+      writeFileSync(join(dir, "long.txt"), lines);
+      writeFileSync(join(dir, "autre.txt"), "a");
+      return [join(dir, "autre.txt"), join(dir, "long.txt")];
+    },
+    async run({ browser }) {
+      await typeInEditor(browser, ["Control", "End"]);
+      await browser.keys(["x"]);
+      await browser.execute(() => {
+        document.querySelector(".editor-host:not([hidden]) .cm-scroller").scrollTop = 1500;
+      });
+      await new Promise((done) => setTimeout(done, 300));
+      // The scroll offset, the line at the top of the text area, and how many editor views exist.
+      const seen = () =>
+        browser.execute(() => {
+          const scroller = document.querySelector(".editor-host:not([hidden]) .cm-scroller");
+          const box = scroller.getBoundingClientRect();
+          const top = document.elementFromPoint(box.left + box.width / 2, box.top + 4)?.closest(".cm-line");
+          return {
+            scrollTop: scroller.scrollTop,
+            topLine: top?.textContent ?? null,
+            editors: document.querySelectorAll(".cm-editor").length,
+          };
+        });
+      const before = { ...(await seen()), status: (await windowView(browser)).status };
+      assert.match(before.topLine, /^ligne [1-9]\d+$/);
+      await showTab(browser, "autre.txt");
+      await waitFor(async () => (await windowView(browser)).current === "autre.txt", "the other tab");
+      assert.equal((await seen()).editors, 1);
+      await showTab(browser, "long.txt");
+      await new Promise((done) => setTimeout(done, 300));
+      assert.deepEqual({ ...(await seen()), status: (await windowView(browser)).status }, before);
+      assert.ok((await bridge(browser, "shell:window.title")).ok.startsWith("• long.txt"));
+      await browser.keys(["Control", "z"]);
+      await waitFor(async () => (await bridge(browser, "shell:window.title")).ok.startsWith("long.txt"), "the undone edit");
+    },
+  },
+  {
     name: "the close button asks for each unsaved document; Annuler keeps the window, the next close asks again",
     async run({ browser }) {
       await typeInEditor(browser, ["x"]);

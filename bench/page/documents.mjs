@@ -8,7 +8,7 @@
 //     that take turns;
 //   - the web process's memory growth for 50 documents of 1 MB ASCII vs their size on disk,
 //     and with 50 blank documents vs the window with its one document, each beside the growth
-//     for as many views of the page's editor library alone;
+//     for as many views of the page's editor library alone, and as many of its states alone;
 //   - the whole program's memory (PSS of every process) with a 50 MB UTF-8 file open, beside a
 //     bare WebKitGTK window showing the same text as plain text, and one showing a single line;
 //   - opening files of 256 MiB, 512 MiB and 1 GiB ("Ouvrir quand même"), from the click to the
@@ -198,35 +198,40 @@ async function switching(display, folder) {
   }
 }
 
-// The library's share: in a fresh window, `count` more editor views made by the page's own
+// The library's share: in a fresh window, `count` more editor states made by the page's own
 // library with the window's editor settings (those of its blank document), each holding the
-// text that read_text gives for path (none without one) and shown for two frames as an opened
-// document is, then hidden. Answers the web process's growth in bytes.
-async function libraryViewsGrowth(display, count, path) {
+// text that read_text gives for path (none without one); with views, each in a view shown for
+// two frames as an opened document is, then hidden. Answers the web process's growth in bytes.
+async function libraryGrowth(display, count, path, views) {
   const win = await openWindow(display);
   try {
     const [web] = webProcesses(win.context);
     const before = await settledResidentBytes(web);
     await win.browser.setTimeout({ script: 120000 });
     await win.browser.executeAsync(
-      async function (count, path, done) {
+      async function (count, path, views, done) {
         const first = document.querySelector(".editor-host .cm-content").cmTile.root.view;
         const editors = document.querySelector(".editors");
-        window.__libraryViews = [];
+        window.__libraryKept = [];
         for (let i = 0; i < count; i += 1) {
           const text = path ? (await window.__benchInvoke("read_text", { path, encoding: null, force: false })).text : "";
           const state = first.state.update({ changes: { from: 0, insert: text } }).state;
+          if (!views) {
+            window.__libraryKept.push(state);
+            continue;
+          }
           const host = document.createElement("div");
           host.className = "editor-host";
           for (const other of editors.children) other.hidden = true;
           editors.appendChild(host);
-          window.__libraryViews.push(new first.constructor({ state, parent: host }));
+          window.__libraryKept.push(new first.constructor({ state, parent: host }));
           await new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown)));
         }
         done();
       },
       count,
       path,
+      views,
     );
     return (await settledResidentBytes(web)) - before;
   } finally {
@@ -250,8 +255,10 @@ async function memory(display, folder) {
   } finally {
     await win.close();
   }
-  const views = await libraryViewsGrowth(display, MANY, paths[0]);
+  const views = await libraryGrowth(display, MANY, paths[0], true);
   console.log(`  the library's views alone, shown once each: ${mb(views)}, ${(views / disk).toFixed(2)} × the text`);
+  const states = await libraryGrowth(display, MANY, paths[0], false);
+  console.log(`  the library's states alone, no view: ${mb(states)}, ${(states / disk).toFixed(2)} × the text`);
   win = await openWindow(display);
   let one = 0;
   try {
@@ -268,8 +275,10 @@ async function memory(display, folder) {
   } finally {
     await win.close();
   }
-  const blankViews = await libraryViewsGrowth(display, MANY - 1, null);
+  const blankViews = await libraryGrowth(display, MANY - 1, null, true);
   console.log(`  the library's blank views alone: ${((one + blankViews) / one).toFixed(3)} × one document`);
+  const blankStates = await libraryGrowth(display, MANY - 1, null, false);
+  console.log(`  the library's blank states alone: ${((one + blankStates) / one).toFixed(3)} × one document`);
 }
 
 /** The proportional set size of the processes, in bytes (shared pages counted once in all). */

@@ -72,7 +72,7 @@ export function App() {
           doc={doc}
           onChange={setPicker}
           runCommand={runCommand}
-          focusEditor={() => doc.view.focus()}
+          focusEditor={() => doc.editor.view?.focus()}
         />
       )}
       <ModalHost queue={queue} />

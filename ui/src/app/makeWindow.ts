@@ -50,7 +50,7 @@ export interface WindowParts {
 export function makeWindow({ editors, rerender, showCurrent, closePicker, runLatest }: WindowParts): Window {
   let ws: Workspace | null = null;
   let state: WindowState | null = null;
-  const queue = new ModalQueue(() => ws?.currentDoc()?.view.focus());
+  const queue = new ModalQueue(() => ws?.currentDoc()?.editor.view?.focus());
   const keys = keyBindings(runLatest);
   ws = new Workspace({
     backend,

@@ -86,13 +86,13 @@ describe("the command dispatch", () => {
     const t = testWindow();
     const { run, invalidated } = dispatch(t);
     const a = t.ws.newDoc();
-    a.view.dispatch({ changes: { from: 0, insert: "un" } });
+    a.editor.dispatch({ changes: { from: 0, insert: "un" } });
     clock([0, 100, 150, 200, 250, 300, 350]);
     run("save");
     run("save"); // the same text: a repeat
-    a.view.dispatch({ changes: { from: 2, insert: "!" } });
+    a.editor.dispatch({ changes: { from: 2, insert: "!" } });
     run("save"); // typed since
-    a.view.dispatch({ selection: { anchor: 0 } });
+    a.editor.dispatch({ selection: { anchor: 0 } });
     run("save"); // only the cursor moved: a repeat
     t.ws.setDocMeta(a, { eol: "crlf" });
     run("save"); // other line endings to write
@@ -188,8 +188,8 @@ describe("the command dispatch", () => {
     const { run } = dispatch(t);
     const doc = t.ws.newDoc();
     run("find");
-    expect(searchPanelOpen(doc.view.state)).toBe(true);
-    const field = (name: string) => doc.view.dom.querySelector<HTMLInputElement>(`input[name="${name}"]`)!;
+    expect(searchPanelOpen(doc.editor.state)).toBe(true);
+    const field = (name: string) => doc.editor.view!.dom.querySelector<HTMLInputElement>(`input[name="${name}"]`)!;
     field("search").value = "mot";
     await new Promise((done) => requestAnimationFrame(done));
     await new Promise((done) => requestAnimationFrame(done));
@@ -205,12 +205,12 @@ describe("the command dispatch", () => {
     const t = testWindow();
     const { run } = dispatch(t);
     const doc = t.ws.newDoc();
-    doc.view.dispatch({ changes: { from: 0, insert: "mot et mot" }, selection: EditorSelection.cursor(1) });
+    doc.editor.dispatch({ changes: { from: 0, insert: "mot et mot" }, selection: EditorSelection.cursor(1) });
     run("selectAllMatches");
-    expect(doc.view.state.selection.ranges).toHaveLength(1);
-    doc.view.dispatch({ selection: EditorSelection.range(0, 3) });
+    expect(doc.editor.state.selection.ranges).toHaveLength(1);
+    doc.editor.dispatch({ selection: EditorSelection.range(0, 3) });
     run("selectAllMatches");
-    expect(doc.view.state.selection.ranges.map((r) => [r.from, r.to])).toEqual([
+    expect(doc.editor.state.selection.ranges.map((r) => [r.from, r.to])).toEqual([
       [0, 3],
       [7, 10],
     ]);
@@ -220,13 +220,13 @@ describe("the command dispatch", () => {
     const t = testWindow();
     const { run, invalidated } = dispatch(t);
     const doc = t.ws.newDoc();
-    doc.view.dispatch({ changes: { from: 0, insert: "été\n    b\na" }, selection: EditorSelection.cursor(1) });
+    doc.editor.dispatch({ changes: { from: 0, insert: "été\n    b\na" }, selection: EditorSelection.cursor(1) });
     run("upper");
-    expect(doc.view.state.doc.line(1).text).toBe("ÉTÉ");
+    expect(doc.editor.state.doc.line(1).text).toBe("ÉTÉ");
     run("sortAsc");
-    expect(doc.view.state.doc.toString()).toBe("    b\na\nÉTÉ");
+    expect(doc.editor.state.doc.toString()).toBe("    b\na\nÉTÉ");
     run("spacesToTabs");
-    expect(doc.view.state.doc.line(1).text).toBe("\tb");
+    expect(doc.editor.state.doc.line(1).text).toBe("\tb");
     expect(doc.indent).toEqual({ tabs: true, width: 4 });
     run("stats");
     run("about");

@@ -106,12 +106,13 @@ const sameParts = (a: readonly unknown[], b: readonly unknown[]) =>
   a.length === b.length && a.every((part, i) => part === b[i]);
 
 /** The document, and the text and settings a save of it would write. */
-const savedAs = (doc: Doc | undefined) => (doc ? [doc, doc.view.state.doc, metaKey(doc)] : []);
+const savedAs = (doc: Doc | undefined) => (doc ? [doc, doc.editor.state.doc, metaKey(doc)] : []);
 
 const anywhere = (run: (doc: Doc | undefined) => void, flags: CommandFlags = {}): Action => ({ ...flags, run });
 const withDoc = (run: (doc: Doc) => void, flags: CommandFlags = {}): Action => ({ ...flags, needsDoc: true, run });
+// The current document is the shown one: it has a view.
 const inEditor = (command: (view: EditorView) => unknown, flags: CommandFlags = {}): Action =>
-  withDoc((doc) => void command(doc.view), flags);
+  withDoc((doc) => void (doc.editor.view && command(doc.editor.view)), flags);
 const repeated = (command: (view: EditorView) => unknown) => inEditor(command, { repeatable: true });
 
 /** Undo, redo and select all act on a focused field of the page, else on the current editor. */
@@ -121,7 +122,7 @@ function fieldOrEditor(id: "undo" | "redo" | "selectAll", command: (view: Editor
       const field = focusedInput();
       if (field && id === "selectAll") field.select();
       else if (field) document.execCommand(id);
-      else if (doc) command(doc.view);
+      else if (doc?.editor.view) command(doc.editor.view);
     },
     { duringDialog: true, repeatable: id !== "selectAll" },
   );
@@ -162,7 +163,8 @@ export function createRunCommand(host: CommandHost): (id: string) => void {
   const convertIndent = (tabs: boolean) =>
     withDoc((doc) => {
       const w = width(doc);
-      transformText(doc.view, (text) => (tabs ? spacesToTabs : tabsToSpaces)(text, w), "doc");
+      if (!doc.editor.view) return;
+      transformText(doc.editor.view, (text) => (tabs ? spacesToTabs : tabsToSpaces)(text, w), "doc");
       ws.setDocIndent(doc, { tabs, width: w });
     });
   const checkerSwitch = (key: Switch) => () => {

@@ -59,7 +59,7 @@ export class WindowState {
   private prefsApplied(previous: Prefs, next: Prefs): void {
     if (previous.indentWidth !== next.indentWidth || previous.indentWithTabs !== next.indentWithTabs) {
       for (const doc of this.ws.docs) {
-        const text = doc.view.state.sliceDoc(0, REINDENT_CHARS);
+        const text = doc.editor.state.sliceDoc(0, REINDENT_CHARS);
         if (next.detectIndent && inferIndent(text)) continue;
         this.ws.setDocIndent(doc, { tabs: next.indentWithTabs, width: next.indentWidth });
       }
@@ -84,7 +84,7 @@ export class WindowState {
     const root = document.documentElement;
     root.classList.toggle("dark", dark);
     root.style.colorScheme = dark ? "dark" : "light";
-    for (const doc of this.ws.docs) reconfigureEditor(doc.view, prefs, dark);
+    for (const doc of this.ws.docs) reconfigureEditor(doc.editor, prefs, dark);
     const theme = prefs.theme === "system" && !this.nativeTheme ? null : dark ? "dark" : "light";
     currentWindow().setTheme(theme).catch(() => undefined);
   }

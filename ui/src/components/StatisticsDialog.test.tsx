@@ -37,7 +37,7 @@ function open({ text, selection, stat = null, encoding = "UTF-8", bom = false, e
   host = mount(<ModalHost queue={queue} />);
   let answer!: Promise<string>;
   act(() => {
-    answer = showStatistics({ view, stat, encoding, bom, eol }, queue);
+    answer = showStatistics({ editor: view, stat, encoding, bom, eol }, queue);
   });
   const rows = Array.from(document.querySelectorAll(".modal table.stats tr"), (tr) => [
     tr.querySelector("th")!.textContent,

@@ -6,10 +6,12 @@ import { formatCount } from "../locale";
 import type { ModalQueue } from "../documents/modalQueue";
 import "./statistics.css";
 
-export type StatisticsDoc = Pick<Doc, "view" | "stat" | "encoding" | "bom" | "eol">;
+export type StatisticsDoc = Pick<Doc, "stat" | "encoding" | "bom" | "eol"> & {
+  editor: Pick<Doc["editor"], "state">;
+};
 
 export function showStatistics(doc: StatisticsDoc, queue: Pick<ModalQueue, "showMessage">): Promise<string> {
-  const { state } = doc.view;
+  const { state } = doc.editor;
   const stats = docStats(state.doc.toString());
   // In UTF-16 units, as the editor measures: a character outside the plane counts 2 here.
   const selected = state.selection.ranges.reduce((sum, range) => sum + range.to - range.from, 0);

@@ -182,7 +182,7 @@ describe("StatusBar checker button", () => {
     const button = el(".ac")!;
     expect(button.className).toBe("sb ac failed");
     expect(button.title).toBe(
-      `${checkerTrouble(doc.view.state)}\nCorrection du français par KeluCorrect 3.2 (F7 pour désactiver)`,
+      `${checkerTrouble(doc.editor.state)}\nCorrection du français par KeluCorrect 3.2 (F7 pour désactiver)`,
     );
     expect(button.title.startsWith("KeluCorrect ne vérifie pas ce texte")).toBe(true);
   });

@@ -48,9 +48,9 @@ function checkerTitle(status: CheckerStatus | null, trouble: string | null): str
 export function StatusBar(props: StatusBarProps) {
   const { doc, prefs, checkerStatus, flash, onCommand, onTogglePicker } = props;
   const width = doc ? indentWidthOf(doc, prefs.indentWidth) : prefs.indentWidth;
-  const cursor = cursorStatus(doc?.view.state ?? null, width);
+  const cursor = cursorStatus(doc?.editor.state ?? null, width);
   const selection = selectionText(cursor);
-  const trouble = doc && doc.spell !== "off" ? checkerTrouble(doc.view.state) : null;
+  const trouble = doc && doc.spell !== "off" ? checkerTrouble(doc.editor.state) : null;
   const pickerButton = (kind: PickerKind, title: string, text: string) => (
     <button
       type="button"

@@ -1,11 +1,10 @@
 import { forEachDiagnostic } from "@codemirror/lint";
 import type { Extension } from "@codemirror/state";
-import type { EditorView } from "@codemirror/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { backend } from "../backend";
 import { CHECKER_DELAY_MS, CHECKER_FAILURE_PREFIX, CHECKER_MAX_CHARS, checkerTrouble } from "../editor/checker";
 import { ignoredRemarks, remarkKey } from "../editor/checkerRemarks";
-import { checkerCompartment, setChecker } from "../editor/editor";
+import { type EditorTarget, checkerCompartment, setChecker } from "../editor/editor";
 import { DEFAULT_PREFS } from "../prefs";
 import { type CheckerHost, configureAllCheckers, configureChecker } from "./checking";
 import type { Banner, Doc } from "./doc";
@@ -56,9 +55,9 @@ function windowHost(fields: Partial<CheckerHost> = {}) {
     backend,
     prefs: DEFAULT_PREFS,
     status: ENABLED,
-    setChecker: (view: EditorView, linter: Extension | null) => {
+    setChecker: (editor: EditorTarget, linter: Extension | null) => {
       installs.push(linter);
-      setChecker(view, linter);
+      setChecker(editor, linter);
     },
     rerender: () => rerenders++,
     ...fields,
@@ -76,12 +75,12 @@ async function check(ms = CHECKER_DELAY_MS): Promise<void> {
 
 const remarksShown = (doc: Doc) => {
   const out: string[] = [];
-  forEachDiagnostic(doc.view.state, (_, from, to) => out.push(doc.view.state.sliceDoc(from, to)));
+  forEachDiagnostic(doc.editor.state, (_, from, to) => out.push(doc.editor.state.sliceDoc(from, to)));
   return out;
 };
 
 const type = (doc: Doc, text: string) =>
-  doc.view.dispatch({ changes: { from: doc.view.state.doc.length, insert: text } });
+  doc.editor.dispatch({ changes: { from: doc.editor.state.doc.length, insert: text } });
 
 const chattRemark = (text: string, rule = "R1") => {
   const from = text.indexOf("chatt");
@@ -163,12 +162,12 @@ describe("configureChecker", () => {
     const doc = docOf("Bonjour");
     configureChecker(doc, windowHost().host);
     await check();
-    expect(checkerTrouble(doc.view.state)).toBeNull();
+    expect(checkerTrouble(doc.editor.state)).toBeNull();
     type(doc, "a".repeat(CHECKER_MAX_CHARS));
     await check();
     expect(doc.spell).toBe("qc");
     expect(sent).toHaveLength(1);
-    expect(checkerTrouble(doc.view.state)).toBe(
+    expect(checkerTrouble(doc.editor.state)).toBe(
       `KeluCorrect ne vérifie pas ce texte : il dépasse ${new Intl.NumberFormat("fr-CA").format(200000)} caractères.`,
     );
   });
@@ -233,10 +232,10 @@ describe("a failing checker", () => {
     await check();
     expect([doc.banner, win.rerenders()]).toEqual([null, 1]);
     // The button still tells that nothing is checked.
-    expect(checkerTrouble(doc.view.state)).toBe(failureBanner.text);
+    expect(checkerTrouble(doc.editor.state)).toBe(failureBanner.text);
     type(doc, " c");
     await check();
-    expect(checkerTrouble(doc.view.state)).toBeNull();
+    expect(checkerTrouble(doc.editor.state)).toBeNull();
     expect(win.rerenders()).toBe(2);
     replies.push(failing);
     type(doc, " d");
@@ -265,7 +264,7 @@ describe("a failing checker", () => {
     await check();
     doc.banner = null;
     configureChecker(doc, { ...win.host, prefs: { ...DEFAULT_PREFS, spellInternational: true } });
-    expect(checkerTrouble(doc.view.state)).toBeNull();
+    expect(checkerTrouble(doc.editor.state)).toBeNull();
     await check();
     expect(doc.banner).toEqual(failureBanner);
   });
@@ -301,7 +300,7 @@ describe("a failing checker", () => {
     configureChecker(doc, win.host);
     await check();
     expect(doc.banner).toEqual(replaced ? failureBanner : banner);
-    expect(checkerTrouble(doc.view.state)).toBe(failureBanner.text);
+    expect(checkerTrouble(doc.editor.state)).toBe(failureBanner.text);
     expect(win.rerenders()).toBe(1);
   });
 });
@@ -323,8 +322,8 @@ describe("ignoring a remark", () => {
     configureAllCheckers([a, b], host);
     await check();
     expect([remarksShown(a), remarksShown(b)]).toEqual([["chatt"], ["chatt", "chatt", "chatt"]]);
-    forEachDiagnostic(a.view.state, (d, from, to) =>
-      d.actions!.find((x) => x.name === "Ignorer")!.apply(a.view, from, to),
+    forEachDiagnostic(a.editor.state, (d, from, to) =>
+      d.actions!.find((x) => x.name === "Ignorer")!.apply(a.editor.view!, from, to),
     );
     expect(remarksShown(a)).toEqual([]);
     expect(ignoredRemarks.has(remarkKey("R-ign", "chatt"))).toBe(true);
@@ -332,7 +331,7 @@ describe("ignoring a remark", () => {
     type(b, " ");
     await check();
     const messages: string[] = [];
-    forEachDiagnostic(b.view.state, (d) => messages.push(d.message));
+    forEachDiagnostic(b.editor.state, (d) => messages.push(d.message));
     expect(messages).toEqual(["Autre règle"]);
   });
 });

@@ -1,9 +1,9 @@
 // Which documents KeluCorrect checks and how: a document's checker follows the preferences, the
 // checker's status and its language, and a failing checker is reported in its banner.
 import type { Extension } from "@codemirror/state";
-import type { EditorView } from "@codemirror/view";
 import type { CheckerStatus } from "../backend";
 import { CHECKER_FAILURE_PREFIX, checkerApplies, checkerLinter } from "../editor/checker";
+import type { EditorTarget } from "../editor/editor";
 import type { Prefs } from "../prefs";
 import type { Doc, SpellState } from "./doc";
 import type { Backend } from "./workspace";
@@ -15,8 +15,8 @@ export interface CheckerHost {
   prefs: Prefs;
   /** The last checker status; null when it could not be read. */
   status: CheckerStatus | null;
-  /** Installs the linter in the view's checker compartment, or empties it for null. */
-  setChecker: (view: EditorView, linter: Extension | null) => void;
+  /** Installs the linter in the editor's checker compartment, or empties it for null. */
+  setChecker: (editor: EditorTarget, linter: Extension | null) => void;
   rerender: () => void;
 }
 
@@ -34,12 +34,12 @@ function showFailure(doc: Doc, text: string): void {
 /** Decides whether the document is checked and how; a linter changes only with that decision. */
 export function configureChecker(doc: Doc, host: CheckerHost): void {
   const enabled = host.prefs.spelling && host.status?.enabled === true;
-  const applies = checkerApplies(doc.lang, enabled, doc.view.state.doc.length);
+  const applies = checkerApplies(doc.lang, enabled, doc.editor.state.doc.length);
   const spell: SpellState = !applies ? "off" : host.prefs.spellInternational ? "intl" : "qc";
   if (spell === doc.spell) return;
   doc.spell = spell;
   if (spell === "off") {
-    host.setChecker(doc.view, null);
+    host.setChecker(doc.editor, null);
     return;
   }
   const onError = (text: string) => {
@@ -47,7 +47,7 @@ export function configureChecker(doc: Doc, host: CheckerHost): void {
     host.rerender();
   };
   const check = (text: string) => host.backend.kelucorrectCheck(text, spell === "intl");
-  host.setChecker(doc.view, checkerLinter(check, onError, host.rerender));
+  host.setChecker(doc.editor, checkerLinter(check, onError, host.rerender));
 }
 
 export function configureAllCheckers(docs: readonly Doc[], host: CheckerHost): void {

@@ -22,7 +22,7 @@ describe("closing", () => {
   it("a tab that needs saving is made current for its question; closing the only tab leaves a blank one", async () => {
     const t = testWindow();
     const [a, b] = [t.ws.newDoc(), t.ws.newDoc()];
-    type(a.view, "x");
+    type(a.editor, "x");
     t.answers.push("discard");
     await closeDoc(t.ws, a);
     expect(t.shown).toEqual([
@@ -50,11 +50,11 @@ describe("closing", () => {
   it("asks again when keys were typed while the close-save wrote", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
-    type(doc.view, "1");
+    type(doc.editor, "1");
     t.answers.push("save", "discard");
     const closing = confirmCloseDoc(t.ws, doc);
     const write = await t.next("writeText");
-    type(doc.view, "2");
+    type(doc.editor, "2");
     write.resolve(stat());
     expect(await closing).toBe(true);
     expect(t.shown).toHaveLength(2);
@@ -63,7 +63,7 @@ describe("closing", () => {
   it("the window closes after every answer; Annuler keeps it with its documents", async () => {
     const t = testWindow();
     const docs = [t.ws.newDoc(), t.ws.newDoc(), t.ws.newDoc()];
-    docs.forEach((d) => type(d.view, "x"));
+    docs.forEach((d) => type(d.editor, "x"));
     t.answers.push("discard", "cancel");
     expect(await closeThisWindow(t.ws)).toBe(false);
     expect([t.ws.docs.length, t.ws.closing]).toEqual([3, false]);
@@ -80,13 +80,13 @@ describe("closing", () => {
   it("a document that arrives while the window settles keeps it open; one edited after its answer is asked again", async () => {
     const t = testWindow();
     const [a, b] = [t.ws.newDoc(), t.ws.newDoc()];
-    type(a.view, "x");
-    type(b.view, "x");
+    type(a.editor, "x");
+    type(b.editor, "x");
     const asked: string[] = [];
     t.ws.hooks.ask = async () => {
       asked.push(t.ws.currentDoc()!.id === a.id ? "a" : "b");
       // While b's question is shown, the user types into a, already answered.
-      if (asked.length === 2) type(a.view, "y");
+      if (asked.length === 2) type(a.editor, "y");
       return "discard";
     };
     const closing = closeThisWindow(t.ws);
@@ -96,7 +96,7 @@ describe("closing", () => {
 
     const u = testWindow();
     const doc = u.ws.newDoc();
-    type(doc.view, "x");
+    type(doc.editor, "x");
     u.ws.hooks.ask = async () => {
       u.ws.newDoc();
       return "discard";

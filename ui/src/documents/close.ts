@@ -48,7 +48,7 @@ interface Discarded {
 }
 
 const untouched = (doc: Doc, d: Discarded | undefined) =>
-  d !== undefined && sameDoc(doc.view.state.doc, d.text) && metaKey(doc) === d.meta && doc.missing === d.missing;
+  d !== undefined && sameDoc(doc.editor.state.doc, d.text) && metaKey(doc) === d.meta && doc.missing === d.missing;
 
 // One close flow per window: a second request while one runs is ignored.
 const closing = new WeakMap<Workspace, Promise<boolean>>();
@@ -73,7 +73,7 @@ async function settleAndDestroy(ws: Workspace): Promise<boolean> {
     if (!(await confirmCloseDoc(ws, pending))) return false;
     if (ws.isOpen(pending) && needsSave(pending)) {
       discarded.set(pending, {
-        text: pending.view.state.doc,
+        text: pending.editor.state.doc,
         meta: metaKey(pending),
         missing: pending.missing,
       });

@@ -1,10 +1,11 @@
-// Documents for the page's tests: a real editor view in a detached host, the other fields as a
+// Documents for the page's tests: a real editor shown in a detached host, the other fields as a
 // freshly opened document has them unless the test says otherwise.
 import { EditorSelection, EditorState, type Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { type Doc, metaKey } from "./doc";
+import { DocEditor } from "./docEditor";
 
-export interface TestDocOptions extends Partial<Omit<Doc, "view" | "host" | "saved">> {
+export interface TestDocOptions extends Partial<Omit<Doc, "editor" | "host" | "saved">> {
   text?: string;
   selection?: EditorSelection;
   extensions?: Extension;
@@ -26,7 +27,7 @@ export function testDoc(options: TestDocOptions = {}): Doc {
     id: ++lastId,
     path: null,
     untitled: fields.path ? 0 : 1,
-    view,
+    editor: new DocEditor(view, () => undefined),
     host,
     encoding: "UTF-8",
     bom: false,

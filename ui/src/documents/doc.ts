@@ -1,11 +1,11 @@
 // A window's open document and its one message strip, with the helpers that read them.
-// Records are plain mutable data owned by the window; the text lives only in the editor view.
+// Records are plain mutable data owned by the window; the text lives only in the editor's state.
 import type { Text } from "@codemirror/state";
-import type { EditorView } from "@codemirror/view";
 import type { FileStat } from "../backend";
 import { MAX_EDITOR_CHARS } from "../editor/editor";
 import type { IndentSetting } from "../editor/indent";
 import type { Eol } from "../encodings";
+import type { DocEditor } from "./docEditor";
 
 export type { IndentSetting };
 
@@ -23,7 +23,8 @@ export interface Doc {
   path: string | null;
   /** Number of an untitled document (1, 2, …); 0 once it has a path. */
   untitled: number;
-  readonly view: EditorView;
+  /** The text's editor; it has a view only while the document is shown, in host. */
+  readonly editor: DocEditor;
   readonly host: HTMLElement;
   encoding: string;
   bom: boolean;
@@ -137,7 +138,7 @@ export function docTitle(doc: Pick<Doc, "path" | "untitled">): string {
 
 /** An untouched untitled document with no text, which an opened file may replace. */
 export function isBlankDoc(doc: Doc | null | undefined): doc is Doc {
-  return !!doc && doc.path === null && !doc.modified && doc.view.state.doc.length === 0;
+  return !!doc && doc.path === null && !doc.modified && doc.editor.state.doc.length === 0;
 }
 
 /** The width the document's tabs take: its own, or the preference's while it has none. */

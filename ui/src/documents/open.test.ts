@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
+import type { EditorTarget } from "../editor/editor";
 import { BANNERS } from "./doc";
 import { openPath, openPaths, readBanner, showOpenDialog } from "./open";
 import { readResult, testWindow, tick } from "./workspace.testing";
 
-const type = (view: import("@codemirror/view").EditorView, text: string) =>
+const type = (view: EditorTarget, text: string) =>
   view.dispatch({ changes: { from: 0, insert: text } });
 
 describe("opening a path", () => {
@@ -26,7 +27,7 @@ describe("opening a path", () => {
     const t = testWindow();
     const blank = t.ws.newDoc();
     const opening = openPath(t.ws, "/a.txt");
-    type(blank.view, "typed meanwhile");
+    type(blank.editor, "typed meanwhile");
     (await t.next("readText")).resolve(readResult("a"));
     await opening;
     expect(t.ws.docs.map((d) => d.path)).toEqual([null, "/a.txt"]);

@@ -12,7 +12,7 @@ export async function printDoc(ws: Workspace, doc: Doc): Promise<void> {
   title.textContent = doc.path ?? docTitle(doc);
   const text = document.createElement("pre");
   text.style.tabSize = String(indentWidthOf(doc, 4));
-  text.textContent = doc.view.state.doc.toString();
+  text.textContent = doc.editor.state.doc.toString();
   area.replaceChildren(title, text);
   try {
     await ws.backend.printPage();

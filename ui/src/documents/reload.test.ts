@@ -1,13 +1,13 @@
-import type { EditorView } from "@codemirror/view";
 import { describe, expect, it } from "vitest";
 import type { FileStat } from "../backend";
+import type { EditorTarget } from "../editor/editor";
 import { openPath } from "./open";
 import { printDoc } from "./print";
 import { checkDisk, reloadDoc } from "./reload";
 import { saveDoc } from "./save";
 import { type TestWindow, readResult, testWindow } from "./workspace.testing";
 
-const type = (view: EditorView, text: string) =>
+const type = (view: EditorTarget, text: string) =>
   view.dispatch({ changes: { from: view.state.doc.length, insert: text } });
 const CHANGED = "Le fichier a été modifié par un autre programme. Recharger ?";
 const DELETED = "Le fichier a été supprimé ou déplacé sur le disque. Enregistrez pour le recréer.";
@@ -36,7 +36,7 @@ describe("the disk check", () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
     doc.stat = before;
-    if (edited) type(doc.view, "x");
+    if (edited) type(doc.editor, "x");
     const checking = checkDisk(t.ws);
     const call = await t.next("statFiles");
     expect(call.args).toEqual([["/a.txt"]]);
@@ -69,7 +69,7 @@ describe("the disk check", () => {
       const checking = checkDisk(t.ws);
       const call = await t.next("statFiles");
       if (meanwhile === "save") {
-        type(doc.view, "x");
+        type(doc.editor, "x");
         const saving = saveDoc(t.ws, doc);
         t.disk = () => [doc.knownStat!];
         (await t.next("writeText")).resolve(at(3000, 4));
@@ -93,9 +93,9 @@ describe("the disk check", () => {
     const checking = checkDisk(t.ws);
     (await t.next("statFiles")).resolve([at(2000)]);
     await checking;
-    type(doc.view, "x");
+    type(doc.editor, "x");
     expect(doc.banner?.text).toBe(`${CHANGED} (vos modifications seraient perdues)`);
-    doc.view.dispatch({ changes: { from: 3, to: 4 } });
+    doc.editor.dispatch({ changes: { from: 3, to: 4 } });
     expect(doc.banner?.text).toBe(CHANGED);
   });
 });
@@ -115,7 +115,7 @@ describe("reloading", () => {
     expect(read.args).toEqual(["/a.txt", sent, true]);
     read.resolve(readResult("new", { encoding: sent ?? "UTF-8" }));
     await reloading;
-    expect(doc.view.state.doc.toString()).toBe("new");
+    expect(doc.editor.state.doc.toString()).toBe("new");
     expect([doc.encodingForced, doc.modified, doc.banner]).toEqual([forcedAfter, false, null]);
     expect(t.ws.flashText).toBe(flash);
   });
@@ -123,7 +123,7 @@ describe("reloading", () => {
   it("asks before dropping edits, unless the changed banner already warned", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
-    type(doc.view, "x");
+    type(doc.editor, "x");
     await reloadDoc(t.ws, doc); // answered "cancel"
     expect(t.shown).toEqual([
       "Recharger: Abandonner vos modifications de « a.txt » et relire le fichier sur le disque ?",
@@ -131,8 +131,25 @@ describe("reloading", () => {
     const reloading = reloadDoc(t.ws, doc, undefined, false);
     (await t.next("readText")).resolve(readResult("disk"));
     await reloading;
-    expect(doc.view.state.doc.toString()).toBe("disk");
+    expect(doc.editor.state.doc.toString()).toBe("disk");
     expect(t.shown).toHaveLength(1);
+  });
+
+  it("a document hidden while its file was read again takes the new text, its cursor on the same line", async () => {
+    const t = testWindow();
+    const doc = await opened(t, "/a.txt", { text: "un\ndeux\ntrois" });
+    doc.editor.dispatch({ selection: { anchor: 6 } });
+    const reloading = reloadDoc(t.ws, doc);
+    const read = await t.next("readText");
+    t.ws.newDoc();
+    read.resolve(readResult("1\n2345678\n3"));
+    await reloading;
+    expect([doc.editor.view, doc.editor.state.doc.toString(), doc.editor.state.selection.main.head]).toEqual([
+      null,
+      "1\n2345678\n3",
+      5,
+    ]);
+    expect([doc.modified, doc.saved]).toEqual([false, doc.editor.state.doc]);
   });
 
   it("asks when the text changed while the file was read", async () => {
@@ -140,11 +157,11 @@ describe("reloading", () => {
     const doc = await opened(t, "/a.txt");
     const reloading = reloadDoc(t.ws, doc, undefined, false);
     const read = await t.next("readText");
-    type(doc.view, "typed");
+    type(doc.editor, "typed");
     read.resolve(readResult("disk"));
     await reloading;
     expect(t.shown).toHaveLength(1);
-    expect(doc.view.state.doc.toString()).toBe("abctyped");
+    expect(doc.editor.state.doc.toString()).toBe("abctyped");
   });
 
   it("a failed reload leaves the document as it was; a lossy one shows its banner", async () => {
@@ -154,7 +171,7 @@ describe("reloading", () => {
     const failing = reloadDoc(t.ws, doc);
     (await t.next("readText")).reject({ code: "notfound", message: "« /a.txt » est introuvable." });
     await failing;
-    expect([doc.view.state.doc.toString(), doc.banner]).toEqual(["abc", banner]);
+    expect([doc.editor.state.doc.toString(), doc.banner]).toEqual(["abc", banner]);
     expect(t.shown).toEqual(["Rechargement impossible: « /a.txt » est introuvable."]);
     const lossy = reloadDoc(t.ws, doc);
     (await t.next("readText")).resolve(readResult("�", { lossy: true, encoding: "UTF-16LE", bom: false }));
@@ -171,7 +188,7 @@ describe("printing", () => {
     const t = testWindow();
     const doc = t.ws.newDoc();
     t.ws.newDoc();
-    type(doc.view, "\tligne");
+    type(doc.editor, "\tligne");
     const printing = printDoc(t.ws, doc);
     (await t.next("printPage")).reject("Aucune imprimante.");
     await printing;

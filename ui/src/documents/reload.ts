@@ -41,7 +41,7 @@ export async function reloadDoc(
   if (confirm && doc.modified && !(await askReload(ws, doc))) return;
   if (!ws.isOpen(doc) || doc.path !== path) return;
   const sent = encoding ?? (doc.encodingForced ? doc.encoding : null);
-  const before = doc.view.state.doc;
+  const before = doc.editor.state.doc;
   let r: ReadResult;
   try {
     r = await ws.backend.readText(path, sent, true);
@@ -56,14 +56,14 @@ export async function reloadDoc(
     return;
   }
   // Typed while the file was read: those edits were never warned about.
-  if (!sameDoc(before, doc.view.state.doc) && !(await askReload(ws, doc))) return;
+  if (!sameDoc(before, doc.editor.state.doc) && !(await askReload(ws, doc))) return;
   if (!ws.isOpen(doc)) return;
-  replaceKeepingCursor(doc.view, r.text);
+  replaceKeepingCursor(doc.editor.view ?? doc.editor, r.text);
   doc.encoding = r.encoding;
   doc.bom = r.bom;
   doc.eol = r.eol;
   doc.encodingForced = sent !== null;
-  doc.saved = doc.view.state.doc;
+  doc.saved = doc.editor.state.doc;
   doc.savedMeta = metaKey(doc);
   doc.modified = false;
   doc.missing = false;

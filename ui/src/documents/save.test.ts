@@ -10,7 +10,7 @@ describe("saving", () => {
   it("proposes Sans titre.txt in the default folder, then writes and flashes", async () => {
     const t = testWindow();
     const doc = t.ws.newDoc();
-    type(doc.view, "texte");
+    type(doc.editor, "texte");
     const saving = saveDoc(t.ws, doc);
     const dialog = await t.next("saveDialog");
     expect(dialog.args[0]).toEqual({ title: "Enregistrer", defaultPath: "/home/ana/Documents/Sans titre.txt" });
@@ -40,10 +40,10 @@ describe("saving", () => {
   it("keys typed while the write runs stay unsaved", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
-    type(doc.view, "1");
+    type(doc.editor, "1");
     const saving = saveDoc(t.ws, doc);
     const write = await t.next("writeText");
-    type(doc.view, "2");
+    type(doc.editor, "2");
     write.resolve(stat());
     await saving;
     expect(write.args[1]).toBe("abc1");
@@ -54,10 +54,10 @@ describe("saving", () => {
   it("a second save waits for the first write, then writes the newer text", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
-    type(doc.view, "1");
+    type(doc.editor, "1");
     const first = saveDoc(t.ws, doc);
     const write1 = await t.next("writeText");
-    type(doc.view, "2");
+    type(doc.editor, "2");
     const second = saveDoc(t.ws, doc);
     await tick();
     expect(t.calls.filter((c) => c.command === "writeText")).toEqual([]);
@@ -72,7 +72,7 @@ describe("saving", () => {
   it("an unmappable character offers UTF-8 and leaves the document unmodified in UTF-8", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt", "abc", { encoding: "windows-1252" });
-    type(doc.view, "€→");
+    type(doc.editor, "€→");
     t.answers.push("utf8");
     const saving = saveDoc(t.ws, doc);
     (await t.next("writeText")).reject({ code: "unmappable", message: "« → » n'existe pas en windows-1252 (ligne 1)." });
@@ -109,7 +109,7 @@ describe("saving", () => {
   it("save all stops at the first document that is not saved", async () => {
     const t = testWindow();
     const docs = [t.ws.newDoc(), t.ws.newDoc(), t.ws.newDoc()];
-    docs.forEach((d) => type(d.view, "x"));
+    docs.forEach((d) => type(d.editor, "x"));
     const saving = saveAllDocs(t.ws);
     (await t.next("saveDialog")).resolve("/one.txt");
     (await t.next("writeText")).resolve(stat());
@@ -144,7 +144,7 @@ describe("saving over a file that changed on disk", () => {
       expect(await saving).toBe(writes);
       expect(t.shown).toEqual(asks ? [QUESTION] : []);
       expect(t.calls.map((c) => c.command)).toEqual(writes ? ["recent"] : []);
-      expect(doc.view.state.doc.toString()).toBe("abc");
+      expect(doc.editor.state.doc.toString()).toBe("abc");
     }
   });
 
@@ -169,10 +169,10 @@ describe("saving over a file that changed on disk", () => {
     const doc = await opened(t, "/a.txt");
     let onDisk = doc.knownStat!;
     t.disk = () => [onDisk];
-    type(doc.view, "1");
+    type(doc.editor, "1");
     const first = saveDoc(t.ws, doc);
     const write1 = await t.next("writeText");
-    type(doc.view, "2");
+    type(doc.editor, "2");
     const second = saveDoc(t.ws, doc);
     onDisk = stat(1);
     write1.resolve(onDisk);
@@ -193,14 +193,14 @@ describe("saving over a file that changed on disk", () => {
   it("Annuler stops save all and keeps the window open with its text", async () => {
     const t = testWindow();
     const doc = await opened(t, "/a.txt");
-    type(doc.view, "!");
+    type(doc.editor, "!");
     t.disk = () => [stat(5000)];
     t.answers.push("cancel");
     await saveAllDocs(t.ws);
     t.answers.push("save", "cancel");
     expect(await closeThisWindow(t.ws)).toBe(false);
     expect(t.shown.filter((text) => text === QUESTION)).toHaveLength(2);
-    expect([t.ws.docs.length, doc.view.state.doc.toString(), doc.modified]).toEqual([1, "abc!", true]);
+    expect([t.ws.docs.length, doc.editor.state.doc.toString(), doc.modified]).toEqual([1, "abc!", true]);
     expect(t.calls.map((c) => c.command)).toEqual([]);
   });
 });

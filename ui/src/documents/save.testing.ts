@@ -1,4 +1,5 @@
 // For the saving and closing tests: a window whose files nobody else writes, and a file opened in it.
+import type { EditorTarget } from "../editor/editor";
 import { openPath } from "./open";
 import { type TestWindow, readResult, testWindow as heldWindow } from "./workspace.testing";
 
@@ -12,7 +13,7 @@ export function testWindow(): TestWindow {
 }
 
 export const stat = (mtime = 2000) => ({ exists: true, mtime, size: 1 });
-export const type = (view: import("@codemirror/view").EditorView, text: string) =>
+export const type = (view: EditorTarget, text: string) =>
   view.dispatch({ changes: { from: view.state.doc.length, insert: text } });
 
 export async function opened(t: TestWindow, path: string, text = "abc", changes = {}) {

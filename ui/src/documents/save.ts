@@ -63,7 +63,7 @@ export async function saveDoc(ws: Workspace, doc: Doc, as = false): Promise<bool
         // against the file state that write left, never as a change by someone else.
         const newer = guardNewer ? newerOnDisk(ws, doc, path) : false;
         // The text and settings of the moment the check starts, joined while it is under way.
-        const written: Written = { text: doc.view.state.doc, meta: metaKey(doc) };
+        const written: Written = { text: doc.editor.state.doc, meta: metaKey(doc) };
         const text = textOf(written.text);
         if (await newer) return NEWER_ON_DISK;
         const stat = await ws.backend.writeText(path, text, doc.encoding, doc.bom, doc.eol);
@@ -116,24 +116,24 @@ export function afterSave(
   doc: Doc,
   path: string,
   stat: FileStat,
-  written: Written = { text: doc.view.state.doc, meta: metaKey(doc) },
+  written: Written = { text: doc.editor.state.doc, meta: metaKey(doc) },
 ): void {
   const moved = path !== doc.path;
   doc.path = path;
   doc.untitled = 0;
   doc.saved = written.text;
   doc.savedMeta = written.meta;
-  doc.modified = !sameDoc(doc.view.state.doc, written.text) || metaKey(doc) !== written.meta;
+  doc.modified = !sameDoc(doc.editor.state.doc, written.text) || metaKey(doc) !== written.meta;
   doc.missing = false;
   doc.stat = stat;
   doc.knownStat = stat;
   doc.readonly = false;
   if (doc.banner?.kind !== "warn") doc.banner = null;
   if (moved && doc.langAuto) {
-    const lang = detectLanguage(path, doc.view.state.doc.line(1).text);
+    const lang = detectLanguage(path, doc.editor.state.doc.line(1).text);
     if (lang !== doc.lang) {
       doc.lang = lang;
-      void setLanguage(doc.view, lang);
+      void setLanguage(doc.editor, lang);
       ws.hooks.configureChecker(doc);
     }
   }

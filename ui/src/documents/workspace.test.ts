@@ -1,12 +1,12 @@
 import { Text } from "@codemirror/state";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { languageCompartment } from "../editor/editor";
+import { type EditorTarget, languageCompartment } from "../editor/editor";
 import { BANNERS, LARGE_FILE_CHARS, TOO_LONG_EDIT } from "./doc";
 import { testWindow } from "./workspace.testing";
 
 afterEach(() => vi.useRealTimers());
 
-function type(view: import("@codemirror/view").EditorView, text: string) {
+function type(view: EditorTarget, text: string) {
   view.dispatch({ changes: { from: view.state.doc.length, insert: text }, userEvent: "input" });
 }
 
@@ -32,11 +32,11 @@ describe("documents of a window", () => {
     const doc = t.ws.createDoc({ path: "/home/ana/notes.txt", text: "abc" });
     t.ws.activateDoc(doc.id);
     expect(t.title).toBe("notes.txt (/home/ana) — KeluText");
-    type(doc.view, "d");
+    type(doc.editor, "d");
     expect(doc.modified).toBe(true);
     expect(t.title).toBe("• notes.txt (/home/ana) — KeluText");
     const { undo } = await import("@codemirror/commands");
-    undo(doc.view);
+    undo(doc.editor);
     expect(doc.modified).toBe(false);
     expect(t.title).toBe("notes.txt (/home/ana) — KeluText");
   });
@@ -86,14 +86,14 @@ describe("documents of a window", () => {
       },
     });
     const doc = t.ws.newDoc();
-    type(doc.view, "abc");
+    type(doc.editor, "abc");
     // 900 million characters whose pieces the text shares, as a paste of a copy of itself would.
     let big = Text.of(Array.from({ length: 900 }, () => "x".repeat(999)));
     for (let i = 0; i < 10; i++) big = big.append(big);
-    const paste = () => doc.view.dispatch({ changes: { from: 3, insert: big }, userEvent: "input.paste" });
+    const paste = () => doc.editor.dispatch({ changes: { from: 3, insert: big }, userEvent: "input.paste" });
     paste();
     paste();
-    expect(doc.view.state.doc.toString()).toBe("abc");
+    expect(doc.editor.state.doc.toString()).toBe("abc");
     expect(shown).toEqual([`Modification impossible: ${TOO_LONG_EDIT}`]);
     expect(TOO_LONG_EDIT).toBe(
       "Cette modification rendrait le texte trop volumineux pour l'éditeur de KeluText, qui affiche au plus 900 millions de caractères : elle n'a pas été appliquée.",
@@ -120,12 +120,52 @@ describe("documents of a window", () => {
     expect(ws.flashText).toBe("B");
   });
 
+  it("only the shown document has a view; a hidden one keeps its text, selection, history and settings", async () => {
+    const t = testWindow();
+    const a = t.ws.createDoc({ path: "/a.txt", text: "un\ndeux" });
+    t.ws.activateDoc(a.id);
+    a.editor.dispatch({ selection: { anchor: 5 } });
+    type(a.editor, " trois");
+    const b = t.ws.newDoc();
+    const editors = () => t.ws.hooks.editors().querySelectorAll(".cm-editor");
+    expect([a.editor.view, b.editor.view?.dom.parentElement]).toEqual([null, b.host]);
+    expect(editors()).toHaveLength(1);
+    // Edits, undo and settings reach the hidden document's state and its flags.
+    type(a.editor, "!");
+    t.ws.setDocLanguage(a, "python");
+    const { undo } = await import("@codemirror/commands");
+    undo(a.editor);
+    undo(a.editor);
+    expect([a.editor.state.doc.toString(), a.modified]).toEqual(["un\ndeux", false]);
+    type(a.editor, "?");
+    await vi.waitFor(() => expect(languageCompartment.get(a.editor.state)).not.toEqual([]), { timeout: 15000 });
+    t.ws.activateDoc(a.id);
+    expect([b.editor.view, a.editor.view?.state.doc.toString(), a.editor.view?.state.selection.main.head]).toEqual([
+      null,
+      "un\ndeux?",
+      5,
+    ]);
+    expect(t.title).toBe("• a.txt (/) — KeluText");
+    expect(a.host.querySelector(".cm-content")?.textContent).toBe("undeux?");
+    t.ws.disposeDoc(a);
+    expect(editors()).toHaveLength(0);
+  });
+
+  it("a colouring still loading when its document is hidden reaches the hidden document", async () => {
+    const t = testWindow();
+    const doc = t.ws.createDoc({ path: "/a.rs", text: "fn main() {}" });
+    t.ws.activateDoc(doc.id);
+    t.ws.newDoc();
+    expect(doc.editor.view).toBeNull();
+    await vi.waitFor(() => expect(languageCompartment.get(doc.editor.state)).not.toEqual([]), { timeout: 15000 });
+  });
+
   it("a language chosen by hand replaces the detected one once loaded", async () => {
     const { ws } = testWindow();
     const doc = ws.createDoc({ path: "/a.txt", text: "x = 1" });
     ws.setDocLanguage(doc, "python");
     expect([doc.lang, doc.langAuto]).toEqual(["python", false]);
     // A language chunk may take a while to import on a loaded machine.
-    await vi.waitFor(() => expect(languageCompartment.get(doc.view.state)).not.toEqual([]), { timeout: 15000 });
+    await vi.waitFor(() => expect(languageCompartment.get(doc.editor.state)).not.toEqual([]), { timeout: 15000 });
   });
 });

@@ -2,12 +2,13 @@
 // make, show and remove them. The records live here, outside React; the window only renders
 // them again when `rerender` is asked for. Every flow reads the list, the current document and
 // the preferences through this object after each wait, never from values captured before it.
-import type { EditorView, KeyBinding } from "@codemirror/view";
+import type { KeyBinding } from "@codemirror/view";
 import type { backend as realBackend } from "../backend";
 import type { ModalBody, ModalButton, ModalOptions } from "./modalQueue";
 import {
   createEditor,
   destroyEditor,
+  languageCompartment,
   sameDoc,
   setIndent,
   setLanguage,
@@ -32,6 +33,7 @@ import {
   needsSave,
   nextUntitled,
 } from "./doc";
+import { DocEditor } from "./docEditor";
 
 export type Backend = typeof realBackend;
 
@@ -128,20 +130,24 @@ export class Workspace {
     const large = request.text.length > LARGE_FILE_CHARS;
     const lang = large ? "plain" : detectLanguage(request.path, firstLine(request.text));
     const indent = this.initialIndent(request.text, prefs);
+    let made: Doc | undefined;
+    const changed = (docChanged: boolean) => {
+      if (made) this.onEditorUpdate(made, docChanged);
+    };
     const view = createEditor(host, request.text, {
       prefs,
       dark: this.hooks.dark(),
       indent,
       keys: this.hooks.keys(),
       language: lang,
-      onUpdate: (v, docChanged) => this.onEditorUpdate(v, docChanged),
+      onUpdate: (_, docChanged) => changed(docChanged),
       onTooLong: () => this.refuseTooLong(),
     });
     const doc: Doc = {
       id: this.nextDocId++,
       path: request.path,
       untitled: request.path === null ? nextUntitled(this.docs) : 0,
-      view,
+      editor: new DocEditor(view, changed),
       host,
       encoding: request.encoding ?? "UTF-8",
       bom: request.bom ?? false,
@@ -161,20 +167,37 @@ export class Workspace {
       banner: request.banner ?? (large ? { kind: "info", text: BANNERS.large } : null),
     };
     doc.savedMeta = metaKey(doc);
+    made = doc;
     this.docs.push(doc);
+    // A colouring still to load reaches the document's state even if its view has gone by then.
+    const coloured = languageCompartment.get(view.state);
+    if (lang !== "plain" && Array.isArray(coloured) && coloured.length === 0) {
+      void setLanguage(doc.editor, lang);
+    }
     this.hooks.configureChecker(doc);
     return doc;
   }
 
+  /** Shows the document: only the current document has a view, the others keep their state. */
   activateDoc(id: number): void {
     this.currentId = id;
     this.hooks.showCurrent(id);
-    for (const doc of this.docs) doc.host.hidden = doc.id !== id;
+    // Each view goes while its host is still shown, so that it can tell where it was scrolled.
+    for (const other of this.docs) {
+      if (other.id === id) continue;
+      other.editor.hide();
+      other.host.hidden = true;
+    }
     const doc = this.docById(id);
+    if (doc) {
+      doc.host.hidden = false;
+      doc.editor.show(doc.host);
+    }
     requestAnimationFrame(() => {
-      if (!doc || !this.isOpen(doc)) return;
-      doc.view.requestMeasure();
-      if (!this.hooks.modalOpen()) doc.view.focus();
+      const view = doc && this.isOpen(doc) ? doc.editor.view : null;
+      if (!view) return;
+      view.requestMeasure();
+      if (!this.hooks.modalOpen()) view.focus();
     });
     this.updateWindowTitle();
     this.hooks.closePicker();
@@ -188,7 +211,7 @@ export class Workspace {
 
   /** Removes a document for good; the caller chooses the next current document. */
   disposeDoc(doc: Doc): void {
-    destroyEditor(doc.view);
+    destroyEditor(doc.editor);
     doc.host.remove();
     const index = this.docs.indexOf(doc);
     if (index >= 0) this.docs.splice(index, 1);
@@ -204,9 +227,8 @@ export class Workspace {
     this.hooks.setTitle(title);
   }
 
-  onEditorUpdate(view: EditorView, docChanged: boolean): void {
-    const doc = this.docs.find((d) => d.view === view);
-    if (!doc) return;
+  onEditorUpdate(doc: Doc, docChanged: boolean): void {
+    if (!this.isOpen(doc)) return;
     const current = doc.id === this.currentId;
     if (docChanged && this.recomputeModified(doc) && current) this.updateWindowTitle();
     if (current) this.rerender();
@@ -214,7 +236,7 @@ export class Workspace {
 
   /** Sets modified from its invariant; answers whether it flipped. */
   recomputeModified(doc: Doc): boolean {
-    const modified = !sameDoc(doc.view.state.doc, doc.saved) || metaKey(doc) !== doc.savedMeta;
+    const modified = !sameDoc(doc.editor.state.doc, doc.saved) || metaKey(doc) !== doc.savedMeta;
     const flipped = modified !== doc.modified;
     doc.modified = modified;
     // The outside-change banner warns about losing edits exactly while there are some.
@@ -233,14 +255,14 @@ export class Workspace {
   setDocLanguage(doc: Doc, id: string): void {
     doc.lang = id;
     doc.langAuto = false;
-    void setLanguage(doc.view, id);
+    void setLanguage(doc.editor, id);
     this.hooks.configureChecker(doc);
     this.rerender();
   }
 
   setDocIndent(doc: Doc, indent: IndentSetting): void {
     doc.indent = indent;
-    setIndent(doc.view, indent);
+    setIndent(doc.editor, indent);
     this.rerender();
   }
 

@@ -12,7 +12,13 @@ import {
   syntaxHighlighting,
 } from "@codemirror/language";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
-import { Compartment, EditorState, type Extension, type Text } from "@codemirror/state";
+import {
+  Compartment,
+  EditorState,
+  type Extension,
+  type Text,
+  type TransactionSpec,
+} from "@codemirror/state";
 import { oneDark } from "@codemirror/theme-one-dark";
 import {
   EditorView,
@@ -35,6 +41,15 @@ import { type Prefs, clamp, editorFontFamily, editorFontPx } from "../prefs";
 import { LINT_PHRASES } from "./lintPhrases";
 import type { IndentSetting } from "./indent";
 import { caretBlink } from "./caretBlink";
+
+/**
+ * What the settings below act on: a view, or a document's editor that keeps its state while
+ * its view is gone.
+ */
+export interface EditorTarget {
+  readonly state: EditorState;
+  dispatch(...specs: TransactionSpec[]): void;
+}
 
 export interface EditorOptions {
   prefs: Prefs;
@@ -217,8 +232,8 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
 }
 
 /** Applies changed preferences or theme to a live view in one transaction. */
-export function reconfigureEditor(view: EditorView, prefs: Prefs, dark: boolean): void {
-  view.dispatch({
+export function reconfigureEditor(editor: EditorTarget, prefs: Prefs, dark: boolean): void {
+  editor.dispatch({
     effects: [
       themeCompartment.reconfigure(themeExtension(dark)),
       fontCompartment.reconfigure(fontTheme(prefs)),
@@ -230,12 +245,12 @@ export function reconfigureEditor(view: EditorView, prefs: Prefs, dark: boolean)
   });
 }
 
-export function setChecker(view: EditorView, linter?: Extension | null): void {
-  view.dispatch({ effects: checkerCompartment.reconfigure(linter ?? []) });
+export function setChecker(editor: EditorTarget, linter?: Extension | null): void {
+  editor.dispatch({ effects: checkerCompartment.reconfigure(linter ?? []) });
 }
 
-export function setIndent(view: EditorView, indent: IndentSetting): void {
-  view.dispatch({ effects: indentCompartment.reconfigure(indentExtension(indent)) });
+export function setIndent(editor: EditorTarget, indent: IndentSetting): void {
+  editor.dispatch({ effects: indentCompartment.reconfigure(indentExtension(indent)) });
 }
 
 // The colourings loaded so far, by language id. A view made for one of them starts with it in
@@ -257,44 +272,45 @@ async function loadLanguage(id: string): Promise<Extension> {
   return support;
 }
 
-// The language last asked for each view: a slower, older load must not overwrite a newer choice.
-const wantedLanguage = new WeakMap<EditorView, string>();
-const retired = new WeakSet<EditorView>();
+// The language last asked for each editor: a slower, older load must not overwrite a newer choice.
+const wantedLanguage = new WeakMap<EditorTarget, string>();
+const retired = new WeakSet<EditorTarget>();
 
 /** Loads the language's colouring and installs it, unless another was asked for meanwhile. */
-export async function setLanguage(view: EditorView, id: string): Promise<void> {
-  wantedLanguage.set(view, id);
+export async function setLanguage(editor: EditorTarget, id: string): Promise<void> {
+  wantedLanguage.set(editor, id);
   let support: Extension = [];
   try {
     support = await loadLanguage(id);
   } catch (error) {
     console.warn("langage", id, error);
   }
-  if (wantedLanguage.get(view) !== id || retired.has(view)) return;
-  view.dispatch({ effects: languageCompartment.reconfigure(support) });
+  if (wantedLanguage.get(editor) !== id || retired.has(editor)) return;
+  editor.dispatch({ effects: languageCompartment.reconfigure(support) });
 }
 
-/** Destroys a view for good; a language still loading for it is then dropped. */
-export function destroyEditor(view: EditorView): void {
-  retired.add(view);
-  view.destroy();
+/** Destroys an editor for good; a language still loading for it is then dropped. */
+export function destroyEditor(editor: EditorTarget & { destroy(): void }): void {
+  retired.add(editor);
+  editor.destroy();
 }
 
 /**
  * Replaces the whole text as one ordinary, undoable change, keeping the cursor's line and
- * column (clamped to the line) and the scroll offset.
+ * column (clamped to the line) and, in a view, the scroll offset.
  */
-export function replaceKeepingCursor(view: EditorView, text: string): void {
-  const { state } = view;
+export function replaceKeepingCursor(editor: EditorTarget, text: string): void {
+  const { state } = editor;
   const head = state.selection.main.head;
   const line = state.doc.lineAt(head);
   const column = head - line.from;
-  const scrollTop = view.scrollDOM.scrollTop;
-  view.dispatch({ changes: { from: 0, to: state.doc.length, insert: text } });
-  const doc = view.state.doc;
+  const scroller = editor instanceof EditorView ? editor.scrollDOM : null;
+  const scrollTop = scroller?.scrollTop ?? 0;
+  editor.dispatch({ changes: { from: 0, to: state.doc.length, insert: text } });
+  const doc = editor.state.doc;
   const target = doc.line(Math.min(line.number, doc.lines));
-  view.dispatch({ selection: { anchor: Math.min(target.from + column, target.to) } });
-  view.scrollDOM.scrollTop = scrollTop;
+  editor.dispatch({ selection: { anchor: Math.min(target.from + column, target.to) } });
+  if (scroller) scroller.scrollTop = scrollTop;
 }
 
 /**
