@@ -1,6 +1,7 @@
 // A window's documents without a window, for the flows' tests: the native side is a fake whose
 // answers the test holds back and releases, questions are answered by a script, and every dialog
 // or message shown is recorded.
+import { afterEach } from "vitest";
 import type { FileStat, ReadResult } from "../backend";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import { type Backend, type WindowHooks, Workspace } from "./workspace";
@@ -43,6 +44,16 @@ export function readResult(text: string, changes: Partial<ReadResult> = {}): Rea
 }
 
 export const tick = () => new Promise((done) => setTimeout(done, 0));
+
+// Windows made by the current test. Their editors go when the test ends: a view left behind keeps
+// the library's timers (focus, measure), which would fire once the test's document is gone.
+const made: { ws: Workspace; editors: HTMLElement }[] = [];
+afterEach(() => {
+  for (const { ws, editors } of made.splice(0)) {
+    for (const doc of [...ws.docs]) ws.disposeDoc(doc);
+    editors.remove();
+  }
+});
 
 export function testWindow(hooks: Partial<WindowHooks> = {}): TestWindow {
   const editors = document.createElement("div");
@@ -103,5 +114,6 @@ export function testWindow(hooks: Partial<WindowHooks> = {}): TestWindow {
     flushPrefs: async () => undefined,
     ...hooks,
   });
+  made.push({ ws: t.ws, editors });
   return t;
 }
