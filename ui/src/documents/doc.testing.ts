@@ -1,7 +1,6 @@
 // Documents for the page's tests: a real editor shown in a detached host, the other fields as a
 // freshly opened document has them unless the test says otherwise.
 import { EditorSelection, EditorState, type Extension } from "@codemirror/state";
-import { EditorView } from "@codemirror/view";
 import { type Doc, metaKey } from "./doc";
 import { DocEditor } from "./docEditor";
 
@@ -22,12 +21,11 @@ export function testDoc(options: TestDocOptions = {}): Doc {
     selection,
     extensions: [EditorState.allowMultipleSelections.of(true), extensions],
   });
-  const view = new EditorView({ state, parent: host });
   const doc: Doc = {
     id: ++lastId,
     path: null,
     untitled: fields.path ? 0 : 1,
-    editor: new DocEditor(view, () => undefined),
+    editor: new DocEditor(state, () => undefined),
     host,
     encoding: "UTF-8",
     bom: false,
@@ -37,7 +35,7 @@ export function testDoc(options: TestDocOptions = {}): Doc {
     langAuto: true,
     spell: "off",
     indent: { tabs: false, width: 4 },
-    saved: view.state.doc,
+    saved: state.doc,
     savedMeta: "",
     modified: false,
     missing: false,
@@ -48,5 +46,6 @@ export function testDoc(options: TestDocOptions = {}): Doc {
     ...fields,
   };
   doc.savedMeta = fields.savedMeta ?? metaKey(doc);
+  doc.editor.show(host);
   return doc;
 }

@@ -18,11 +18,11 @@ export class DocEditor implements EditorTarget {
    * change of the text or of the selection.
    */
   constructor(
-    view: EditorView,
+    state: EditorState,
     private readonly changed: (docChanged: boolean) => void,
   ) {
-    this.shownView = view;
-    this.heldState = view.state;
+    this.shownView = null;
+    this.heldState = state;
     // Commands take dispatch apart from its editor, as a view's own.
     this.dispatch = this.dispatch.bind(this);
   }
@@ -52,7 +52,10 @@ export class DocEditor implements EditorTarget {
     if (tr.docChanged || tr.selection) this.changed(tr.docChanged);
   }
 
-  /** The view, made in parent where the document was last scrolled to when it has none. */
+  /**
+   * The view, made in parent when it has none: at the top the first time, where the document
+   * was last scrolled to after.
+   */
   show(parent: HTMLElement): EditorView {
     this.shownView ??= new EditorView({ state: this.heldState, parent, scrollTo: this.scroll });
     return this.shownView;

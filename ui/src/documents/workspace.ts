@@ -6,9 +6,9 @@ import type { KeyBinding } from "@codemirror/view";
 import type { backend as realBackend } from "../backend";
 import type { ModalBody, ModalButton, ModalOptions } from "./modalQueue";
 import {
-  createEditor,
+  colourWhenLoaded,
+  createEditorState,
   destroyEditor,
-  languageCompartment,
   sameDoc,
   setIndent,
   setLanguage,
@@ -134,7 +134,8 @@ export class Workspace {
     const changed = (docChanged: boolean) => {
       if (made) this.onEditorUpdate(made, docChanged);
     };
-    const view = createEditor(host, request.text, {
+    // The view is made when the document is first shown: one opened among many may never be.
+    const state = createEditorState(request.text, {
       prefs,
       dark: this.hooks.dark(),
       indent,
@@ -147,7 +148,7 @@ export class Workspace {
       id: this.nextDocId++,
       path: request.path,
       untitled: request.path === null ? nextUntitled(this.docs) : 0,
-      editor: new DocEditor(view, changed),
+      editor: new DocEditor(state, changed),
       host,
       encoding: request.encoding ?? "UTF-8",
       bom: request.bom ?? false,
@@ -157,7 +158,7 @@ export class Workspace {
       langAuto: true,
       spell: "off",
       indent,
-      saved: view.state.doc,
+      saved: state.doc,
       savedMeta: "",
       modified: false,
       missing: false,
@@ -169,11 +170,8 @@ export class Workspace {
     doc.savedMeta = metaKey(doc);
     made = doc;
     this.docs.push(doc);
-    // A colouring still to load reaches the document's state even if its view has gone by then.
-    const coloured = languageCompartment.get(view.state);
-    if (lang !== "plain" && Array.isArray(coloured) && coloured.length === 0) {
-      void setLanguage(doc.editor, lang);
-    }
+    // A colouring still to load reaches the document's state, shown or not by then.
+    colourWhenLoaded(doc.editor, lang);
     this.hooks.configureChecker(doc);
     return doc;
   }

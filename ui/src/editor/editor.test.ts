@@ -1,12 +1,13 @@
 import { redo, undo } from "@codemirror/commands";
 import { EditorSelection, EditorState, Text } from "@codemirror/state";
-import { type EditorView, runScopeHandlers } from "@codemirror/view";
+import { EditorView, runScopeHandlers } from "@codemirror/view";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { keyBindings } from "../menu/keys";
 import { DEFAULT_PREFS, type Prefs } from "../prefs";
 import type { IndentSetting } from "./indent";
 import {
-  createEditor,
+  colourWhenLoaded,
+  createEditorState,
   languageCompartment,
   reconfigureEditor,
   replaceKeepingCursor,
@@ -29,7 +30,7 @@ function editor(
 ): EditorView {
   const parent = document.createElement("div");
   document.body.append(parent);
-  const view = createEditor(parent, text, {
+  const state = createEditorState(text, {
     prefs,
     dark: false,
     indent,
@@ -38,6 +39,8 @@ function editor(
     onUpdate: () => undefined,
     onTooLong: () => undefined,
   });
+  const view = new EditorView({ state, parent });
+  colourWhenLoaded(view, language);
   views.push(view);
   return view;
 }

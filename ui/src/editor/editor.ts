@@ -1,6 +1,6 @@
-// One CodeMirror view per document. Every setting that may change while the view lives sits in
-// a compartment of its own, so a preference, a language or the checker is swapped in place
-// without touching the text, the selection or the undo history.
+// One CodeMirror state per document, and a view of it while it is shown. Every setting that may
+// change while the document lives sits in a compartment of its own, so a preference, a language
+// or the checker is swapped in place without touching the text, the selection or the undo history.
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import {
   bracketMatching,
@@ -183,10 +183,14 @@ const activeLineContent = (prefs: Prefs): Extension =>
 const whitespaceContent = (prefs: Prefs): Extension =>
   prefs.showWhitespace ? [highlightWhitespace(), highlightTrailingWhitespace()] : [];
 
-export function createEditor(parent: HTMLElement, text: string, options: EditorOptions): EditorView {
+/**
+ * A document's first state, every extension of its views included: a view is made of it only
+ * when the document is shown. Its colouring is in it when the language is loaded already;
+ * `colourWhenLoaded` brings it otherwise.
+ */
+export function createEditorState(text: string, options: EditorOptions): EditorState {
   const { prefs } = options;
-  const initialLanguage = loadedLanguage(options.language);
-  const state = EditorState.create({
+  return EditorState.create({
     doc: text,
     extensions: [
       EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
@@ -208,7 +212,7 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       highlightSelectionMatches(),
       search({ top: true }),
       keymap.of([...searchKeymap, ...historyKeymap, ...foldKeymap, ...defaultKeymap, indentWithTab]),
-      languageCompartment.of(initialLanguage ?? []),
+      languageCompartment.of(loadedLanguage(options.language) ?? []),
       themeCompartment.of(themeExtension(options.dark)),
       fontCompartment.of(fontTheme(prefs)),
       wrapCompartment.of(wrapContent(prefs)),
@@ -226,9 +230,6 @@ export function createEditor(parent: HTMLElement, text: string, options: EditorO
       }),
     ],
   });
-  const view = new EditorView({ state, parent });
-  if (initialLanguage === undefined) void setLanguage(view, options.language);
-  return view;
 }
 
 /** Applies changed preferences or theme to a live view in one transaction. */
@@ -253,7 +254,7 @@ export function setIndent(editor: EditorTarget, indent: IndentSetting): void {
   editor.dispatch({ effects: indentCompartment.reconfigure(indentExtension(indent)) });
 }
 
-// The colourings loaded so far, by language id. A view made for one of them starts with it in
+// The colourings loaded so far, by language id. A document in one of them starts with it in
 // its first state: installed by a reconfiguration, even one before the first frame, it would
 // have the view update a second time, its plugins remade and the lines on screen drawn again.
 const loadedLanguages = new Map<string, Extension>();
@@ -270,6 +271,11 @@ async function loadLanguage(id: string): Promise<Extension> {
   const support = (await entry.load?.()) ?? [];
   loadedLanguages.set(entry.id, support);
   return support;
+}
+
+/** Installs the language's colouring once loaded, when the editor's first state could not have it. */
+export function colourWhenLoaded(editor: EditorTarget, id: string): void {
+  if (loadedLanguage(id) === undefined) void setLanguage(editor, id);
 }
 
 // The language last asked for each editor: a slower, older load must not overwrite a newer choice.
