@@ -120,6 +120,25 @@ describe("opening several paths", () => {
     expect(t.ws.docs[0].path).toBeNull();
   });
 
+  it("shows the last one opened; the others wait in their tabs and get a view when shown", async () => {
+    const t = testWindow();
+    t.ws.newDoc();
+    const opening = openPaths(t.ws, ["/a.txt", "/b.txt", "/c.txt", "/d.bin"]);
+    for (const text of ["a", "b", "c"]) (await t.next("readText")).resolve(readResult(text));
+    const last = await t.next("readText");
+    const [a, b, c] = t.ws.docs;
+    expect(t.ws.docs.map((d) => d.path)).toEqual(["/a.txt", "/b.txt", "/c.txt"]);
+    // The first took the blank document's place; the next wait behind it.
+    expect(t.ws.currentId).toBe(a.id);
+    expect([a, b, c].map((d) => d.editor.view !== null)).toEqual([true, false, false]);
+    last.reject({ code: "binary", message: "" });
+    await opening;
+    expect(t.ws.currentId).toBe(c.id);
+    expect([a, b, c].map((d) => d.editor.view !== null)).toEqual([false, false, true]);
+    t.ws.activateDoc(b.id);
+    expect(b.editor.view?.state.doc.toString()).toBe("b");
+  });
+
   it("the dialog's choice is opened; a cancel or a failing dialog opens nothing", async () => {
     const t = testWindow();
     const cancelled = showOpenDialog(t.ws);

@@ -20,6 +20,8 @@ export interface OpeningOptions {
   recent?: boolean;
   /** The user agreed to open a large file. */
   force?: boolean;
+  /** Another file opened with it is shown after it: this one waits in its tab. */
+  behind?: boolean;
 }
 
 export const OPEN_FILTERS: readonly DialogFilter[] = [
@@ -54,30 +56,32 @@ function findByPath(ws: Workspace, path: string): Doc | undefined {
  * Adds a document for the request and shows it, replacing the current document when that one
  * is blank at this moment (the user may have typed into it while the read was waiting).
  */
-function showNewDoc(ws: Workspace, request: OpenRequest): Doc {
+function showNewDoc(ws: Workspace, request: OpenRequest, behind = false): Doc {
   const previous = ws.currentDoc();
   const doc = ws.createDoc(request);
-  if (isBlankDoc(previous)) ws.disposeDoc(previous);
-  ws.activateDoc(doc.id);
+  const replaced = isBlankDoc(previous);
+  if (replaced) ws.disposeDoc(previous);
+  if (behind && !replaced) ws.rerender();
+  else ws.activateDoc(doc.id);
   return doc;
 }
 
 /** Shows the document of an already open path instead of reading it again. */
-function showExisting(ws: Workspace, doc: Doc): Doc {
-  ws.activateDoc(doc.id);
+function showExisting(ws: Workspace, doc: Doc, behind = false): Doc {
+  if (!behind) ws.activateDoc(doc.id);
   return doc;
 }
 
 /** A path that does not exist yet becomes an empty document, created by its first save. */
-function showNewFile(ws: Workspace, path: string): Doc {
+function showNewFile(ws: Workspace, path: string, behind = false): Doc {
   const openedMeanwhile = findByPath(ws, path);
-  if (openedMeanwhile) return showExisting(ws, openedMeanwhile);
+  if (openedMeanwhile) return showExisting(ws, openedMeanwhile, behind);
   return showNewDoc(ws, {
     path,
     text: "",
     stat: { exists: false, mtime: 0, size: 0 },
     banner: { kind: "info", text: BANNERS.newFile },
-  });
+  }, behind);
 }
 
 export async function openPath(
@@ -85,8 +89,9 @@ export async function openPath(
   path: string,
   options: OpeningOptions = {},
 ): Promise<Doc | null> {
+  const behind = options.behind ?? false;
   const open = findByPath(ws, path);
-  if (open) return showExisting(ws, open);
+  if (open) return showExisting(ws, open, behind);
   let result: ReadResult;
   try {
     result = await ws.backend.readText(path, null, options.force ?? false);
@@ -101,7 +106,7 @@ export async function openPath(
   // Another opening of the same path (a second launch, a drop) may have finished meanwhile:
   // two tabs on one file would overwrite each other's edits.
   const openedMeanwhile = findByPath(ws, path);
-  if (openedMeanwhile) return showExisting(ws, openedMeanwhile);
+  if (openedMeanwhile) return showExisting(ws, openedMeanwhile, behind);
   const doc = showNewDoc(ws, {
     path,
     text: result.text,
@@ -111,7 +116,7 @@ export async function openPath(
     stat: result.stat,
     readonly: result.readonly,
     banner: readBanner(result),
-  });
+  }, behind);
   void addRecent(ws, path);
   return doc;
 }
@@ -143,7 +148,7 @@ async function openFailed(
         );
         return null;
       }
-      return showNewFile(ws, path);
+      return showNewFile(ws, path, options.behind);
     case "binary":
       await ws.hooks.showMessage(
         "Ouverture impossible",
@@ -156,9 +161,17 @@ async function openFailed(
   }
 }
 
-/** Opens the paths one after another; a window left with no document gets a blank one. */
+/**
+ * Opens the paths one after another and shows the last one opened: the others wait in their
+ * tabs without a view, which a document costs only once it is shown. A window left with no
+ * document gets a blank one.
+ */
 export async function openPaths(ws: Workspace, paths: readonly string[]): Promise<void> {
-  for (const path of paths) await openPath(ws, path);
+  let last: Doc | null = null;
+  for (const [i, path] of paths.entries()) {
+    last = (await openPath(ws, path, { behind: i < paths.length - 1 })) ?? last;
+  }
+  if (last && ws.isOpen(last) && last.id !== ws.currentId) ws.activateDoc(last.id);
   if (ws.docs.length === 0) ws.newDoc();
 }
 
