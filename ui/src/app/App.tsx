@@ -1,6 +1,7 @@
 // The window's root: it owns the window's documents (outside React state), its preferences and
 // its modal queue, and renders them again whenever a flow asks for it.
 import { useEffect, useReducer, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { Banner } from "../components/Banner";
 import { ModalHost } from "../components/Modal";
 import { StatusBar } from "../components/StatusBar";
@@ -25,7 +26,8 @@ export function App() {
   windowRef.current ??= makeWindow({
     editors: () => editorsRef.current!,
     rerender,
-    showCurrent: setCurrentId,
+    // Rendered at once, so that a new tab's label is drawn in the same frame as its text.
+    showCurrent: (id) => flushSync(() => setCurrentId(id)),
     closePicker: () => setPicker(null),
     runLatest: (id) => runCommandRef.current(id),
   });

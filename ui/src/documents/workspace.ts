@@ -179,7 +179,6 @@ export class Workspace {
   /** Shows the document: only the current document has a view, the others keep their state. */
   activateDoc(id: number): void {
     this.currentId = id;
-    this.hooks.showCurrent(id);
     // Each view goes while its host is still shown, so that it can tell where it was scrolled.
     for (const other of this.docs) {
       if (other.id === id) continue;
@@ -191,6 +190,7 @@ export class Workspace {
       doc.host.hidden = false;
       doc.editor.show(doc.host);
     }
+    this.hooks.showCurrent(id);
     requestAnimationFrame(() => {
       const view = doc && this.isOpen(doc) ? doc.editor.view : null;
       if (!view) return;
