@@ -63,15 +63,16 @@ export class DocEditor implements EditorTarget {
 
   /** Lets the view go, keeping its state and its scroll place. */
   hide(): void {
+    if (this.shownView) this.scroll = this.shownView.scrollSnapshot();
+    this.destroy();
+  }
+
+  /** Lets the view go for good, keeping its state: no scroll place to read from the layout. */
+  destroy(): void {
     const view = this.shownView;
     if (!view) return;
-    this.scroll = view.scrollSnapshot();
     this.heldState = view.state;
     this.shownView = null;
     view.destroy();
-  }
-
-  destroy(): void {
-    this.hide();
   }
 }
