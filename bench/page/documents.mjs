@@ -1,8 +1,10 @@
 // Documents in a real window (Xvfb, WebKitWebDriver, key presses from xdotool), each figure a
 // ratio against a baseline measured in the same run:
 //   - opening a 5 MB UTF-8 source file, from the drop that hands its path to the page to the
-//     first frame showing its text, vs the read_text call on the same file plus a bare editor
-//     view built with the same extensions as the page's (before any colouring) on its text;
+//     first frame showing its text, vs the read_text call on the same file followed by a bare
+//     editor view built with the same extensions as the page's (before any colouring) on the
+//     text it gave, to that view's first frame; the same two timed apart, the read warm and the
+//     view on a text made before, are shown beside it;
 //   - keystroke to paint in a 5 MB document vs an empty one, median and 95th percentile;
 //   - switching tabs (Ctrl+Tab) with 50 open documents of 100 KB vs with 2, in two windows
 //     that take turns;
@@ -40,7 +42,7 @@ import {
 } from "./window.mjs";
 
 const BIG = 5_000_000;
-const OPENINGS = 5;
+const OPENINGS = 9;
 const KEYS_PER_BLOCK = 50;
 const BLOCKS = 4;
 const SWITCHES = 100;
@@ -81,15 +83,17 @@ function keepBareModel(browser) {
 }
 
 // Time to the end of the first frame of a bare view, built from the extensions the model editor
-// was created with, holding text and shown over the window.
-function timeBareView(browser, text, firstLine) {
+// was created with and shown over the window, holding text, or the text read_text gives for path
+// when there is one (the read then counts).
+function timeBareView(browser, text, firstLine, path = null) {
   return browser.executeAsync(
-    function (text, firstLine, done) {
+    async function (text, firstLine, path, done) {
       const model = window.__bareModel;
       const host = document.createElement("div");
       host.style.cssText = "position:fixed;inset:0;z-index:10;display:flex;background:white";
       document.body.append(host);
       const start = performance.now();
+      if (path) text = (await window.__benchInvoke("read_text", { path, encoding: null, force: false })).text;
       const view = new model.constructor({
         state: model.state.constructor.create({ doc: text, extensions: model.state.config.base }),
         parent: host,
@@ -109,8 +113,9 @@ function timeBareView(browser, text, firstLine) {
         });
       frame();
     },
-    text,
+    path ? "" : text,
     firstLine,
+    path,
   );
 }
 
@@ -124,10 +129,13 @@ async function opening(display, folder) {
     const reads = [];
     const opens = [];
     const bares = [];
+    const chains = [];
     for (const path of paths) {
       reads.push(await timeCommand(win.browser, "read_text", { path, encoding: null, force: false }, 1));
       bares.push(await timeBareView(win.browser, text, firstLine));
-      await sleep(500);
+      await sleep(1000);
+      chains.push(await timeBareView(win.browser, text, firstLine, path));
+      await sleep(1000);
       opens.push(await timeOpening(win.browser, path, firstLine));
       await sleep(1000);
     }
@@ -135,12 +143,16 @@ async function opening(display, folder) {
     const open = median(opens.slice(1));
     const read = median(reads.slice(1));
     const bare = median(bares.slice(1));
+    const chain = median(chains.slice(1));
     printRatio(
       `opening a ${mb(BIG)} source file to first paint`,
       ms(open),
-      `read_text ${ms(read)} + bare view ${ms(bare)}`,
-      open / (read + bare),
+      `read_text then a bare view on its text ${ms(chain)}`,
+      open / chain,
       1.2,
+    );
+    console.log(
+      `  the same two apart: read_text ${ms(read)} (warm) + bare view ${ms(bare)}, ratio ${(open / (read + bare)).toFixed(2)}`,
     );
   } finally {
     await win.close();

@@ -8,6 +8,7 @@ import type { IndentSetting } from "./indent";
 import {
   colourWhenLoaded,
   createEditorState,
+  docOf,
   languageCompartment,
   reconfigureEditor,
   replaceKeepingCursor,
@@ -115,6 +116,15 @@ describe("the editor", () => {
     redo(view);
     expect(view.state.doc.lines).toBe(50);
   });
+
+  it.each(["", "a", "un\ndeux\n", "\n\n", "a\r\nb\rc\nd", "\r", "fin\r\n"])(
+    "cuts %j into the lines the library would",
+    (text) => {
+      const doc = docOf(text);
+      const library = EditorState.create({ doc: text }).doc;
+      expect([doc.lines, doc.toJSON()]).toEqual([library.lines, library.toJSON()]);
+    },
+  );
 
   it("compares texts by content", () => {
     const a = Text.of(["abc", "def"]);

@@ -16,7 +16,7 @@ import {
   Compartment,
   EditorState,
   type Extension,
-  type Text,
+  Text,
   type TransactionSpec,
 } from "@codemirror/state";
 import { oneDark } from "@codemirror/theme-one-dark";
@@ -191,7 +191,7 @@ const whitespaceContent = (prefs: Prefs): Extension =>
 export function createEditorState(text: string, options: EditorOptions): EditorState {
   const { prefs } = options;
   return EditorState.create({
-    doc: text,
+    doc: docOf(text),
     extensions: [
       EditorState.phrases.of({ ...EDITOR_PHRASES, ...LINT_PHRASES }),
       lengthLimit(options.onTooLong),
@@ -312,7 +312,7 @@ export function replaceKeepingCursor(editor: EditorTarget, text: string): void {
   const column = head - line.from;
   const scroller = editor instanceof EditorView ? editor.scrollDOM : null;
   const scrollTop = scroller?.scrollTop ?? 0;
-  editor.dispatch({ changes: { from: 0, to: state.doc.length, insert: text } });
+  editor.dispatch({ changes: { from: 0, to: state.doc.length, insert: docOf(text) } });
   const doc = editor.state.doc;
   const target = doc.line(Math.min(line.number, doc.lines));
   editor.dispatch({ selection: { anchor: Math.min(target.from + column, target.to) } });
@@ -325,6 +325,15 @@ export function replaceKeepingCursor(editor: EditorTarget, text: string): void {
  */
 export function textOf(doc: Text): string {
   return doc.toJSON().join("\n");
+}
+
+/**
+ * The text as the editor's document, cut into lines at any of the three line ends as the library
+ * itself would. A text without a carriage return is cut at its line feeds alone, which the engine
+ * does about twice as fast: milliseconds on a big file's way to its first frame.
+ */
+export function docOf(text: string): Text {
+  return Text.of(text.split(text.includes("\r") ? /\r\n?|\n/ : "\n"));
 }
 
 export function sameDoc(a: Text, b: Text): boolean {
