@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "base/descriptor_read.h"
+#include "base/descriptor_write.h"
+
 namespace kelu::base {
 
 namespace {
@@ -81,16 +84,10 @@ std::optional<MemoryFileText> MemoryFileText::read_from(int fd, std::size_t coun
 
 bool MemoryFileText::append(std::string_view bytes) {
   unmap();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(size_ + done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      if (wrote == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(wrote);
+  if (::lseek(fd_.get(), static_cast<off_t>(size_), SEEK_SET) < 0) return false;
+  if (const int error = write_all(fd_.get(), bytes)) {
+    errno = error;
+    return false;
   }
   size_ += bytes.size();
   return map();
@@ -110,14 +107,13 @@ std::optional<SharedText> MemoryFileText::seal() && {
                           : nullptr;
   if (at == MAP_FAILED) {
     // The text still is, as a string of its own.
-    std::string copy(size_, '\0');
-    for (std::size_t done = 0; done < size_;) {
-      const ssize_t got =
-          ::pread(fd_.get(), copy.data() + done, size_ - done, static_cast<off_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return std::nullopt;
-      done += static_cast<std::size_t>(got);
+    std::string copy;
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    if (const int error = read_at_most(fd_.get(), size_, copy)) {
+      errno = error;
+      return std::nullopt;
     }
+    if (copy.size() != size_) return std::nullopt;
     return SharedText(std::move(copy));
   }
   auto sealed = std::make_shared<SealedMapping>();

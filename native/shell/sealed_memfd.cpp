@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/descriptor_write.h"
 #include "base/memory_file.h"
 #include "base/unique_fd.h"
 
@@ -21,20 +22,11 @@ namespace kelu::shell {
 
 namespace {
 
+// Every byte written; false, errno set, when one could not be.
 bool write_all(int fd, std::string_view bytes) {
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t wrote = ::write(fd, at, left);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      if (wrote == 0) errno = ENOSPC;
-      return false;
-    }
-    at += wrote;
-    left -= static_cast<std::size_t>(wrote);
-  }
-  return true;
+  const int error = base::write_all(fd, bytes);
+  if (error != 0) errno = error;
+  return error == 0;
 }
 
 // Closes fd and answers -1, errno kept.

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "base/descriptor_write.h"
 #include "base/unique_fd.h"
 #include "textio/file_io.h"
 #include "textio/in_place.h"
@@ -190,7 +191,7 @@ base::Expected<void, IoError> replace_private_file(std::string_view path, std::s
   if (!fd) return base::failure(io_error_from_errno(errno));
   return replace_through(
       std::move(fd), temporary, target, where.folder, nullptr,
-      [bytes](int out) { return write_all(out, bytes); }, Durability::unflushed, nullptr);
+      [bytes](int out) { return base::write_all(out, bytes); }, Durability::unflushed, nullptr);
 }
 
 }  // namespace kelu::textio

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/descriptor_write.h"
 #include "textio/file_io.h"
 #include "textio/stat.h"
 #include "textio/test_files.h"
@@ -55,7 +56,7 @@ TEST(AtomicWrite, TheNewContentOfAPrivateFileIsNeverReadableByOthers) {
     struct stat st {};
     ::fstat(fd, &st);
     while_written = st.st_mode & 07777;
-    return write_all(fd, "new secret");
+    return base::write_all(fd, "new secret");
   });
   ::umask(previous);
   EXPECT_TRUE(outcome.ok());
@@ -264,7 +265,7 @@ TEST(AtomicWrite, AWriterThatThrowsPartWayIsAFailureThatKeepsTheOldContent) {
     base::Expected<void, IoError> outcome;
     EXPECT_NO_THROW(outcome = atomic_write(path,
                                            [](int fd) -> int {
-                                             (void)write_all(fd, "half");
+                                             (void)base::write_all(fd, "half");
                                              throw std::bad_alloc();
                                            }))
         << "in place " << in_place;
@@ -286,7 +287,7 @@ TEST(AtomicWrite, AnInPlaceWriteThatCannotPutTheOldContentBackSaysWhereItIs) {
   // The file vanishes during the write (and the file system turns read-only): the old content
   // can only stay in its copy, and the user must learn where whatever the failure's kind.
   auto outcome = atomic_write(path, [&](int fd) {
-    (void)write_all(fd, "half");
+    (void)base::write_all(fd, "half");
     ::rename(path.c_str(), (path + ".moved").c_str());
     return EROFS;
   });
@@ -323,7 +324,7 @@ TEST(AtomicWrite, ReportsTheFileItWroteEvenWhenThePathNamesAnotherOnceItEnds) {
     auto outcome = atomic_write(
         link,
         [&](int fd) {
-          int error = write_all(fd, "new");
+          int error = base::write_all(fd, "new");
           // Before the save ends, something else comes to stand at the path.
           ::unlink(link.c_str());
           (void)::symlink("other.txt", link.c_str());

@@ -1,8 +1,7 @@
 #pragma once
 
-// The few POSIX file steps the text layer repeats: whole writes that survive short transfers
-// and interrupted calls (the reads are base/descriptor_read.h). A failure is the errno, as
-// there.
+// Whole writes the text layer makes with the disk in mind (the plain ones are
+// base/descriptor_write.h). A failure is the errno, as there.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +9,6 @@
 #include <string_view>
 
 namespace kelu::textio {
-
-// Writes every byte. 0 or an errno.
-[[nodiscard]] int write_all(int fd, std::string_view bytes);
 
 // Writes every byte, a mebibyte at a time, starting each piece's write-back to the disk at
 // once: the disk works while the rest is prepared and the final fsync has less to wait for.

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/descriptor_read.h"
+#include "base/descriptor_write.h"
 #include "base/quote.h"
 #include "base/unique_fd.h"
 #include "textio/file_io.h"
@@ -36,7 +37,8 @@ int copy_all(int from, int to) {
       return errno;
     }
     if (got == 0) return 0;
-    if (int error = write_all(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+    if (int error =
+            base::write_all(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
       return error;
   }
 }
@@ -69,7 +71,7 @@ class Backup {
     if (fd_) {
       if (::lseek(fd_.get(), 0, SEEK_SET) < 0) return errno;
       if (int error = copy_all(fd_.get(), out.get())) return error;
-    } else if (int error = write_all(out.get(), memory_)) {
+    } else if (int error = base::write_all(out.get(), memory_)) {
       return error;
     }
     if (::fsync(out.get()) != 0) return errno;
